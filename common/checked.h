@@ -1,0 +1,68 @@
+// Checked arrays and checked 32-bit integer arithmetic for the stages that
+// check bounds and overflow; a violation is a RunTimeError.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <source_location>
+#include <string>
+
+#include "common/run_time_error.h"
+
+namespace common {
+
+[[noreturn]] void ThrowIndexOutOfBounds(const char* array_name, int64_t index,
+                                        std::source_location where);
+[[noreturn]] void ThrowIntegerOverflow(const char* operation,
+                                       std::source_location where);
+
+// a + b, a - b, a * b; overflow: RunTimeError kIntegerOverflow.
+inline int32_t CheckedAdd(
+    int32_t a, int32_t b,
+    std::source_location where = std::source_location::current()) {
+  int32_t r;
+  if (__builtin_add_overflow(a, b, &r)) ThrowIntegerOverflow("+", where);
+  return r;
+}
+inline int32_t CheckedSub(
+    int32_t a, int32_t b,
+    std::source_location where = std::source_location::current()) {
+  int32_t r;
+  if (__builtin_sub_overflow(a, b, &r)) ThrowIntegerOverflow("-", where);
+  return r;
+}
+inline int32_t CheckedMul(
+    int32_t a, int32_t b,
+    std::source_location where = std::source_location::current()) {
+  int32_t r;
+  if (__builtin_mul_overflow(a, b, &r)) ThrowIntegerOverflow("*", where);
+  return r;
+}
+
+// A 1-based array of N elements whose index is checked on every access:
+//   CheckedArray<float, 5000> depth("H");  depth(i) = 1.0f;
+template <class T, int32_t N>
+class CheckedArray {
+ public:
+  explicit CheckedArray(const char* name) : name_(name) { data_.fill(T{}); }
+  T& operator()(int32_t i,
+                std::source_location where = std::source_location::current()) {
+    if (i < 1 || i > N) ThrowIndexOutOfBounds(name_, i, where);
+    return data_[i - 1];
+  }
+  const T& operator()(int32_t i, std::source_location where =
+                                     std::source_location::current()) const {
+    if (i < 1 || i > N) ThrowIndexOutOfBounds(name_, i, where);
+    return data_[i - 1];
+  }
+  static constexpr int32_t size() { return N; }
+  T* data() { return data_.data(); }
+  const T* data() const { return data_.data(); }
+  void Fill(const T& v) { data_.fill(v); }
+
+ private:
+  const char* name_;
+  std::array<T, N> data_;
+};
+
+}  // namespace common

@@ -1,0 +1,36 @@
+// Reader and writer of RJESE.AUX.
+#include "common/solution_file.h"
+
+#include "common/run_time_error.h"
+
+namespace common {
+
+void WriteSolution(RecordWriter& writer, int32_t header,
+                   std::span<const float> values) {
+  writer.WriteFree({header});
+  if (!values.empty()) writer.Write("(10E10.4)", {values});
+}
+
+ReadStatus TryReadSolution(RecordReader& reader, int32_t& header,
+                           std::span<float> values) {
+  const ReadStatus status = reader.TryReadFree({header});
+  if (status != ReadStatus::kOk || values.empty()) return status;
+  return reader.TryRead("(10E10.4)", {values});
+}
+
+void ReadSolution(RecordReader& reader, std::span<float> values,
+                  std::source_location where) {
+  int32_t header = 0;
+  switch (TryReadSolution(reader, header, values)) {
+    case ReadStatus::kOk:
+      return;
+    case ReadStatus::kEndOfFile:
+      throw RunTimeError(ErrorKind::kEndOfFile, "READ(" + reader.name() + ")",
+                         where);
+    case ReadStatus::kMalformed:
+      throw RunTimeError(ErrorKind::kInvalidNumber,
+                         "READ(" + reader.name() + ")", where);
+  }
+}
+
+}  // namespace common

@@ -1,0 +1,55 @@
+// Tests of the checked arrays and checked integer arithmetic.
+#include "common/checked.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace common {
+namespace {
+
+template <class F>
+RunTimeError ErrorOf(F f) {
+  try {
+    f();
+  } catch (const RunTimeError& e) {
+    return e;
+  }
+  ADD_FAILURE() << "no run-time error";
+  return RunTimeError(ErrorKind::kCreateFailed, "none");
+}
+
+TEST(CheckedArrayTest, IndexBeyondEitherEndIsARunTimeError) {
+  CheckedArray<int32_t, 5000> iz("IZ");
+  iz(1) = 3;
+  iz(5000) = 4;
+  EXPECT_EQ(iz.data()[0], 3);
+  EXPECT_EQ(iz.data()[4999], 4);
+  for (int32_t bad : {0, 5001, -1}) {
+    const RunTimeError e = ErrorOf([&] { iz(bad) = 1; });
+    EXPECT_EQ(e.kind(), ErrorKind::kIndexOutOfBounds);
+    EXPECT_EQ(e.statement(), "IZ(" + std::to_string(bad) + ")");
+  }
+  const RunTimeError e = ErrorOf([&] { (void)iz(5001); });
+  EXPECT_EQ(e.where().line(), static_cast<uint_least32_t>(__LINE__ - 1));
+}
+
+TEST(CheckedIntegerTest, OverflowIsARunTimeError) {
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  EXPECT_EQ(CheckedAdd(kMax - 1, 1), kMax);
+  EXPECT_EQ(CheckedSub(kMin + 1, 1), kMin);
+  EXPECT_EQ(CheckedMul(-1, kMax), -kMax);
+  EXPECT_EQ(CheckedMul(46340, 46340), 2147395600);
+  const auto overflow = [](auto f) {
+    const RunTimeError e = ErrorOf(f);
+    EXPECT_EQ(e.kind(), ErrorKind::kIntegerOverflow);
+  };
+  overflow([&] { (void)CheckedAdd(kMax, 1); });
+  overflow([&] { (void)CheckedSub(kMin, 1); });
+  overflow([&] { (void)CheckedMul(-1, kMin); });
+  overflow([&] { (void)CheckedMul(46341, 46341); });
+}
+
+}  // namespace
+}  // namespace common

@@ -1,0 +1,176 @@
+// Tests of the stencil, the band sizing and assembly, and the elimination
+// kernel, in memory.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <vector>
+
+#include "current/bandsolv/band_matrix.h"
+#include "current/bandsolv/tests/fixtures.h"
+
+namespace bandsolv {
+namespace {
+
+TEST(BandsolvStencilTest, EntriesOfTheEdgeCases) {
+  // The values as printed, to half a unit of their last digit.
+  EXPECT_NEAR(StencilEntry(0, 0), 16.355556f, 5e-6f);
+  EXPECT_NEAR(StencilEntry(1, 0), 2.811111f, 5e-7f);
+  EXPECT_NEAR(StencilEntry(0, 1), 2.811111f, 5e-7f);
+  EXPECT_NEAR(StencilEntry(1, 1), -1.927778f, 5e-7f);
+  EXPECT_NEAR(StencilEntry(3, 3), 0.072222f, 5e-7f);
+  float sum = 0;
+  for (int di = -3; di <= 3; ++di) {
+    for (int dj = -3; dj <= 3; ++dj)
+      sum += StencilEntry(std::abs(di), std::abs(dj));
+  }
+  EXPECT_NEAR(sum, 0.0f, 2e-5f);
+}
+
+TEST(BandsolvStencilTest, TablesAreTheFractionsInSinglePrecision) {
+  const StencilTables& s = Stencil();
+  EXPECT_EQ(s.a[0], 8.0f / 5.0f);
+  EXPECT_EQ(s.a[1], 119.0f / 120.0f);
+  EXPECT_EQ(s.a[2], 7.0f / 30.0f);
+  EXPECT_EQ(s.a[3], 1.0f / 120.0f);
+  EXPECT_EQ(s.b[0], 4.0f / 3.0f);
+  EXPECT_EQ(s.b[1], 1.0f / 6.0f);
+  EXPECT_EQ(s.b[2], -2.0f / 3.0f);
+  EXPECT_EQ(s.b[3], -1.0f / 6.0f);
+  EXPECT_EQ(s.d, (std::array<float, 4>{4, -1, -2, 1}));
+  // The short decimals are other single-precision values for four of them.
+  int differing = 0;
+  const float decimals[8] = {1.6f,      0.9916667f, 0.2333333f,  0.008333334f,
+                             1.333333f, 0.1666667f, -0.6666667f, -0.1666667f};
+  const float exact[8] = {s.a[0], s.a[1], s.a[2], s.a[3],
+                          s.b[0], s.b[1], s.b[2], s.b[3]};
+  for (int k = 0; k < 8; ++k) differing += decimals[k] != exact[k];
+  EXPECT_EQ(differing, 4);
+}
+
+TEST(BandsolvBandTest, WidthAndUnknownsOfSomeGrids) {
+  struct Case {
+    int32_t nx, ny, border;
+    int32_t nn, band_width;
+  };
+  const std::vector<Case> cases = {
+      {5, 5, 0, 1, 1},         // a single unknown
+      {9, 9, 0, 25, 19},       // 5 x 5 unknowns: 3 rows of 5, 3 columns
+      {6, 9, 0, 10, 9},        // two rows of 5: the window reaches one row on
+      {12, 10, 1, 24, 16},     // a ring of land: 6 rows of 4 unknowns
+      {500, 10, 0, 2976, 22},  // long and narrow
+      {8, 70, 0, 264, 202},    // wider than the old 200-value row scratch
+  };
+  for (const Case& c : cases) {
+    const common::DomainGrid grid = testing::OpenWater(c.nx, c.ny, c.border);
+    const testing::Numbering n = testing::NumberGrid(grid, false);
+    EXPECT_EQ(n.nn, c.nn) << c.nx << "x" << c.ny;
+    EXPECT_EQ(ComputeBandWidth(grid.dims, n.numbers), c.band_width)
+        << c.nx << "x" << c.ny;
+  }
+}
+
+TEST(BandsolvBandTest, AssembledRowsHoldTheStencilOfTheirNeighbours) {
+  const common::DomainGrid grid = testing::OpenWater(9, 9);
+  const testing::Numbering n = testing::NumberGrid(grid, false);
+  const BandLayout layout{.nn = n.nn, .band_width = 19, .nrhs = 2};
+  std::vector<float> store(layout.Entries(), 0.0f);
+  AssembleBand(grid.dims, n.numbers, layout, store);
+  auto entry = [&](int32_t k, int32_t c) {
+    return store[(k - 1) * layout.RowWidth() + c - 1];
+  };
+  // Row 7 is knot (4, 4); column K + c - 1 is the knot c - 1 numbers on.
+  EXPECT_EQ(entry(7, 1), StencilEntry(0, 0));
+  EXPECT_EQ(entry(7, 2), StencilEntry(0, 1));   // (4, 5)
+  EXPECT_EQ(entry(7, 4), StencilEntry(0, 3));   // (4, 7)
+  EXPECT_EQ(entry(7, 5), StencilEntry(1, 1));   // (5, 3)
+  EXPECT_EQ(entry(7, 6), StencilEntry(1, 0));   // (5, 4)
+  EXPECT_EQ(entry(7, 19), StencilEntry(3, 3));  // (7, 7)
+  // The last row has only its diagonal; the right-hand sides stay 0.
+  EXPECT_EQ(entry(25, 1), StencilEntry(0, 0));
+  for (int32_t c = 2; c <= layout.RowWidth(); ++c)
+    EXPECT_EQ(entry(25, c), 0.0f);
+}
+
+// A 2 x 2 system reduced by hand in the order of the kernel.
+TEST(BandsolvKernelTest, UpdatesMultiplyFirstAndDivideSecond) {
+  const BandLayout layout{.nn = 2, .band_width = 2, .nrhs = 1};
+  std::vector<float> store = {3.0f,  0.7f, 3.7f,  //
+                              10.0f, 0.0f, 3.7f};
+  ASSERT_EQ(EliminateBand(layout, store, nullptr), 0);
+  const float a = 0.7f, d = 3.0f, r = 3.7f;
+  const float diag2 = 10.0f - (a * a) / d;
+  const float f2 = r - (a * r) / d;
+  ASSERT_NE(f2, r - a * (r / d));  // the order shows in the last bit here
+  ASSERT_NE(f2, r - (a / d) * r);
+  const float x2 = f2 / diag2;
+  const float x1 = (r - a * x2) / d;
+  EXPECT_EQ(store[5], x2);
+  EXPECT_EQ(store[2], x1);
+}
+
+TEST(BandsolvKernelTest, SolvesAnOpenWaterSystemLikeADoubleSolve) {
+  const common::DomainGrid grid = testing::OpenWater(12, 11);
+  const testing::Numbering n = testing::NumberGrid(grid, false);
+  const int32_t bw = ComputeBandWidth(grid.dims, n.numbers);
+  const std::vector<std::vector<float>> rhs =
+      testing::SomeRightHandSides(3, n.nn);
+  const BandLayout layout{.nn = n.nn, .band_width = bw, .nrhs = 3};
+  std::vector<float> store(layout.Entries(), 0.0f);
+  AssembleBand(grid.dims, n.numbers, layout, store);
+  for (int32_t l = 0; l < 3; ++l) {
+    for (int32_t k = 0; k < n.nn; ++k)
+      store[k * layout.RowWidth() + bw + l] = rhs[l][k];
+  }
+  ASSERT_EQ(EliminateBand(layout, store, nullptr), 0);
+  const auto reference = testing::SolveInDouble(grid, n, rhs);
+  for (int32_t l = 0; l < 3; ++l) {
+    std::vector<float> x(n.nn);
+    for (int32_t k = 0; k < n.nn; ++k)
+      x[k] = store[k * layout.RowWidth() + bw + l];
+    EXPECT_LT(testing::RelativeError(x, reference[l]),
+              testing::SolveTolerance(n.nn))
+        << l;
+  }
+}
+
+TEST(BandsolvKernelTest, PivotThatIsNotPositiveAndFiniteStopsTheReduction) {
+  struct Case {
+    const char* what;
+    std::vector<float> store;  // nn = 2, band_width = 2, nrhs = 1
+    int32_t bad_row;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<Case> cases = {
+      {"zero first pivot", {0.0f, 1.0f, 1.0f, 2.0f, 0.0f, 1.0f}, 1},
+      {"negative first pivot", {-1.0f, 0.0f, 1.0f, 2.0f, 0.0f, 1.0f}, 1},
+      {"not a number", {nan, 0.0f, 1.0f, 2.0f, 0.0f, 1.0f}, 1},
+      {"infinite", {inf, 0.0f, 1.0f, 2.0f, 0.0f, 1.0f}, 1},
+      // Indefinite: 1 - 2 * 2 / 1 = -3 in row 2.
+      {"indefinite", {1.0f, 2.0f, 1.0f, 1.0f, 0.0f, 1.0f}, 2},
+      {"fine", {2.0f, 1.0f, 1.0f, 2.0f, 0.0f, 1.0f}, 0},
+  };
+  for (Case c : cases) {
+    EXPECT_EQ(
+        EliminateBand({.nn = 2, .band_width = 2, .nrhs = 1}, c.store, nullptr),
+        c.bad_row)
+        << c.what;
+  }
+}
+
+TEST(BandsolvKernelTest, SingleUnknownWritesOneForwardRecordOnly) {
+  std::ostringstream out;
+  common::TextLineSource in("");
+  common::StageConsole console(out, in);
+  std::vector<float> store = {4.0f, 2.0f, -6.0f, 0.0f};
+  ASSERT_EQ(
+      EliminateBand({.nn = 1, .band_width = 1, .nrhs = 3}, store, &console), 0);
+  console.Finish();
+  EXPECT_EQ(store, (std::vector<float>{4.0f, 0.5f, -1.5f, 0.0f}));
+  EXPECT_EQ(out.str(), "     forward reduction:     1\n\n\n");
+}
+
+}  // namespace
+}  // namespace bandsolv

@@ -1,0 +1,39 @@
+// The stand-ins for the outside programs that the current chain starts: one
+// multi-call program that acts by the name it was started under.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/console.h"
+
+namespace outside {
+
+// The program name of argv[0]: its last path component without a ".EXE" or
+// ".COM" extension (any case), e.g. "./POSITION" -> "POSITION".
+std::string ProgramName(std::string_view argv0);
+
+// Runs the stand-in called `program` with the command tail; returns the exit
+// code. An unknown name says so and returns 1.
+int Run(std::string_view program, std::string_view tail,
+        common::StageConsole& console);
+
+// The stand-ins with a product of their own (the others only say that they
+// had nothing to do).
+int Position(common::StageConsole& console);
+int Toven(common::StageConsole& console);
+int Vendus(std::string_view tail, common::StageConsole& console);
+int Ventik(common::StageConsole& console);
+int Telamo0(common::StageConsole& console);
+int Telamo3(std::string_view tail, common::StageConsole& console);
+int Kuro1(common::StageConsole& console);
+int Ruhela(std::string_view tail, common::StageConsole& console);
+int Pikta1(std::string_view tail, common::StageConsole& console);
+int Vuro1(std::string_view tail, common::StageConsole& console);
+int Vuro4(common::StageConsole& console);
+
+// The text RUHELA shows for a message number of a package ("MARELTO" or
+// "VESPRIN"); "Message NN" when the number has no known meaning there.
+std::string MessageText(std::string_view package, std::string_view number);
+
+}  // namespace outside

@@ -1,0 +1,354 @@
+// The main job end to end: run-sample takes the sample basin through the
+// whole current chain, and a retry of option 2 re-enters at the base fields.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/current_field.h"
+#include "common/domain_grid.h"
+#include "common/records.h"
+#include "common/station_files.h"
+#include "common/unknown_knots.h"
+#include "outside/tests/xml_check.h"
+#include "testing/harness.h"
+
+namespace {
+
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::IsSupersetOf;
+using ::testing::Not;
+
+// Every program the residual-current chain starts, and the driver.
+const std::vector<std::string> kChainPrograms = {
+    "MARELTO",  "KURO0",  "KURO2",  "BANDSOLV", "KURO4",   "KURO5",
+    "POSITION", "TOVEN",  "VENTIK", "TELAMO0",  "TELAMO1", "TELAMO2",
+    "TELAMO3",  "KURO1",  "RUHELA", "PIKTA1",   "PELIX1",  "STRETCH",
+    "PELPHE",   "PIKTA2", "PIKTA3", "PELXAR",   "PELIXP",  "PELIXB",
+    "PIKTOVAR", "VENDUS", "GRID",   "OMITTER",  "KURO9",   "VURO1",
+    "VURO4",    "KURO6",  "LATTEX", "KUROVA",   "PROBIX"};
+constexpr std::string_view kLogger = "sample_exit_logger";
+
+struct Start {
+  std::string name;
+  std::string tail;
+  int code = -1;
+};
+
+std::vector<Start> ReadExitLog(const std::string& text) {
+  std::vector<Start> starts;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const size_t first = line.find('|');
+    const size_t last = line.rfind('|');
+    if (first == std::string::npos || first == last) continue;
+    starts.push_back({line.substr(0, first),
+                      line.substr(first + 1, last - first - 1),
+                      std::atoi(line.c_str() + last + 1)});
+  }
+  return starts;
+}
+
+std::vector<std::string> Names(const std::vector<Start>& starts) {
+  std::vector<std::string> names;
+  for (const Start& start : starts) names.push_back(start.name);
+  return names;
+}
+
+// True when `wanted` occurs in `names` in this order (other names between).
+bool InOrder(const std::vector<std::string>& names,
+             const std::vector<std::string>& wanted) {
+  auto at = names.begin();
+  for (const std::string& name : wanted) {
+    at = std::find(at, names.end(), name);
+    if (at == names.end()) return false;
+    ++at;
+  }
+  return true;
+}
+
+std::vector<std::string> Records(const std::string& bytes) {
+  std::vector<std::string> records;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    const size_t end = bytes.find("\r\n", start);
+    if (end == std::string::npos) {
+      records.push_back(bytes.substr(start));
+      break;
+    }
+    records.push_back(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+  return records;
+}
+
+// Every line of a file the suite writes ends with CR LF.
+bool EveryLineEndsWithCrLf(const std::string& bytes) {
+  for (size_t k = 0; k < bytes.size(); ++k) {
+    if (bytes[k] == '\n' && (k == 0 || bytes[k - 1] != '\r')) return false;
+  }
+  return bytes.empty() || bytes.ends_with("\r\n");
+}
+
+std::string TwoDigits(float value) {
+  return common::FormatExponent(value, 8, 2, true);
+}
+
+class SampleRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<std::string> missing;
+    for (const std::string& name : kChainPrograms) {
+      if (access(harness::BuiltProgram(name).c_str(), X_OK) != 0) {
+        missing.push_back(name);
+      }
+    }
+    if (access(harness::BuiltProgram(kLogger).c_str(), X_OK) != 0) {
+      missing.emplace_back(kLogger);
+    }
+    if (!missing.empty()) {
+      std::string list;
+      for (const std::string& name : missing) list += " " + name;
+      GTEST_SKIP() << "the end-to-end run needs the built programs" << list
+                   << " in " << harness::BinDir();
+    }
+    // Every program of the working directory runs through the exit logger.
+    aux_.MakeDir("wrap");
+    for (const std::string& name : kChainPrograms) {
+      std::filesystem::create_symlink(harness::BuiltProgram(kLogger),
+                                      aux_.PathOf("wrap/" + name));
+    }
+    setenv("SUITE_BIN", aux_.PathOf("wrap").c_str(), 1);
+    setenv("EXIT_LOG_BIN", harness::BinDir().c_str(), 1);
+    setenv("EXIT_LOG_FILE", aux_.PathOf("EXIT.LOG").c_str(), 1);
+    main_job_ =
+        harness::Run(aux_, std::string(SUITE_SOURCE_DIR) + "/run-sample",
+                     work_.path(), "", 300);
+    ASSERT_FALSE(main_job_.timed_out) << main_job_.out << main_job_.err;
+  }
+
+  std::vector<Start> TakeExitLog() {
+    const std::vector<Start> starts = ReadExitLog(aux_.Read("EXIT.LOG"));
+    aux_.Remove("EXIT.LOG");
+    return starts;
+  }
+
+  std::unique_ptr<common::DomainGrid> ReadGrid() const {
+    auto grid = std::make_unique<common::DomainGrid>();
+    *grid = common::ReadDomainGrid(work_.PathOf("ADJUST.AUX"));
+    return grid;
+  }
+
+  // U and V of every knot from DRAGA.AUX, which must hold the NX row pairs
+  // and nothing else.
+  std::vector<float> ReadField(const common::GridDims& dims) const {
+    const std::string bytes = work_.Read("DRAGA.AUX");
+    EXPECT_TRUE(EveryLineEndsWithCrLf(bytes));
+    auto file = common::RecordReader::FromText(bytes, "DRAGA.AUX");
+    std::vector<float> fields(static_cast<size_t>(2 * dims.nxy), -99.0f);
+    std::vector<float> u(static_cast<size_t>(dims.ny));
+    std::vector<float> v(static_cast<size_t>(dims.ny));
+    for (int32_t i = 1; i <= dims.nx; ++i) {
+      EXPECT_EQ(common::TryReadCurrentFieldRow(file, u, v),
+                common::ReadStatus::kOk)
+          << "row " << i;
+      for (int32_t j = 1; j <= dims.ny; ++j) {
+        const int32_t k = common::KnotIndex(dims, i, j) - 1;
+        fields[static_cast<size_t>(k)] = u[static_cast<size_t>(j - 1)];
+        fields[static_cast<size_t>(dims.nxy + k)] =
+            v[static_cast<size_t>(j - 1)];
+      }
+    }
+    EXPECT_TRUE(file.AtEnd()) << "DRAGA.AUX goes on after its last row";
+    return fields;
+  }
+
+  harness::WorkDir aux_;   // the logger's links and its log
+  harness::WorkDir work_;  // the working directory run-sample fills
+  harness::RunResult main_job_;
+};
+
+TEST_F(SampleRunTest, EveryProgramOfTheChainRunsAndExitsZero) {
+  EXPECT_EQ(main_job_.exit_code, 0) << main_job_.out << main_job_.err;
+  EXPECT_THAT(main_job_.err, Not(HasSubstr("run-time error")));
+  for (const char* product : {"DRAGA.AUX", "CRTEZ.AUX", "CRTEZ.SVG"}) {
+    EXPECT_THAT(main_job_.out, HasSubstr(product));
+  }
+  const std::vector<Start> starts = TakeExitLog();
+  for (const Start& start : starts) {
+    EXPECT_EQ(start.code, 0) << start.name << " " << start.tail;
+  }
+  EXPECT_TRUE(InOrder(
+      Names(starts),
+      {"POSITION", "TOVEN",   "STRETCH",  "VENTIK",  "KURO0",   "GRID",
+       "OMITTER",  "TELAMO0", "TELAMO1",  "TELAMO2", "TELAMO3", "RUHELA",
+       "KURO1",    "KURO2",   "BANDSOLV", "KURO4",   "KURO5",   "PIKTA1",
+       "KURO9",    "VURO1",   "KURO6",    "LATTEX",  "KUROVA",  "MARELTO"}))
+      << ::testing::PrintToString(Names(starts));
+}
+
+TEST_F(SampleRunTest, ProductsAreWellFormed) {
+  ASSERT_EQ(main_job_.exit_code, 0) << main_job_.out << main_job_.err;
+  const auto grid = ReadGrid();
+  const common::GridDims dims = grid->dims;
+  ReadField(dims);
+
+  // The water knots of the mask, each of which gets one arrow.
+  auto mask = common::RecordReader::FromText(work_.Read("IZVOR.AUX"), "IZVOR");
+  int32_t nx = 0, ny = 0, unused = 0;
+  float x0 = 0, x1 = 0, y0 = 0;
+  mask.ReadFree({nx, ny, unused, x0, x1, y0});
+  std::string sources;
+  ASSERT_TRUE(mask.ReadLine(sources));
+  ASSERT_EQ(nx, dims.nx);
+  ASSERT_EQ(ny, dims.ny);
+  size_t water = 0;
+  std::vector<int32_t> row(static_cast<size_t>(ny));
+  for (int32_t i = 1; i <= nx; ++i) {
+    mask.Read("(80I1)", {row});
+    water += static_cast<size_t>(
+        std::count_if(row.begin(), row.end(), [](int32_t d) { return d; }));
+  }
+
+  const std::string drawing_bytes = work_.Read("CRTEZ.AUX");
+  EXPECT_TRUE(EveryLineEndsWithCrLf(drawing_bytes));
+  const std::vector<std::string> drawing = Records(drawing_bytes);
+  ASSERT_GE(drawing.size(), 2u);
+  ASSERT_EQ(drawing[0].size(), 60u);
+  EXPECT_EQ(drawing[0].front(), ' ');
+  EXPECT_EQ(drawing[0].back(), '\0');
+  size_t next = 1;
+  float limits[6] = {};
+  ASSERT_EQ(common::ParseRecords("(4F7.2,2E12.4)", drawing, next,
+                                 {limits[0], limits[1], limits[2], limits[3],
+                                  limits[4], limits[5]}),
+            common::ReadStatus::kOk);
+  EXPECT_EQ(limits[2], static_cast<float>(dims.nx - 1));
+  EXPECT_EQ(limits[3], static_cast<float>(dims.ny - 1));
+  EXPECT_GT(limits[4], 0.0f);
+  size_t arrows = 0, lines = 0;
+  for (; next < drawing.size();) {
+    ASSERT_EQ(drawing[next].size(), 30u) << drawing[next];
+    float x1s = 0, y1s = 0, x2s = 0, y2s = 0;
+    int32_t kind = -1;
+    ASSERT_EQ(common::ParseRecords("(4F7.2,I2)", drawing, next,
+                                   {x1s, y1s, x2s, y2s, kind}),
+              common::ReadStatus::kOk);
+    ASSERT_TRUE(kind == 0 || kind == 1);
+    if (kind == 1) {
+      EXPECT_EQ(lines, 0u) << "an arrow after the coast lines";
+      ++arrows;
+    } else {
+      ++lines;
+    }
+  }
+  EXPECT_EQ(arrows, water);
+  EXPECT_GT(lines, 0u);
+
+  const std::string picture = work_.Read("CRTEZ.SVG");
+  const xml_check::Result xml = xml_check::Check(picture);
+  ASSERT_TRUE(xml.well_formed) << xml.error;
+  EXPECT_EQ(xml.root, "svg");
+  EXPECT_EQ(static_cast<size_t>(xml.elements.at("line")), arrows + lines);
+  EXPECT_THAT(picture, HasSubstr("Residual currents of the sample bay"));
+}
+
+TEST_F(SampleRunTest, CurrentAtEveryStationOnAnUnknownKnotIsTheMeasuredOne) {
+  ASSERT_EQ(main_job_.exit_code, 0) << main_job_.out << main_job_.err;
+  const auto grid = ReadGrid();
+  const common::GridDims dims = grid->dims;
+  const std::vector<float> fields = ReadField(dims);
+  std::vector<int32_t> numbers(static_cast<size_t>(dims.nxy));
+  common::NumberUnknownKnots(
+      dims,
+      std::span<const int32_t>(grid->code.data() + 1,
+                               static_cast<size_t>(dims.nxy)),
+      numbers, work_.Exists("OPIER.AUX"));
+
+  auto param = common::RecordReader::FromText(work_.Read("PARAM.AUX"), "P");
+  common::ReadGroupCountsFixed(param);
+  std::vector<std::string> listed;
+  int on_unknowns = 0;
+  common::Station station;
+  while (common::TryReadStationRecord(param, station) ==
+         common::ReadStatus::kOk) {
+    listed.push_back(TwoDigits(station.u) + TwoDigits(station.v));
+    const int32_t k = common::KnotIndex(dims, station.i, station.j) - 1;
+    if (numbers[static_cast<size_t>(k)] == 0) continue;
+    ++on_unknowns;
+    SCOPED_TRACE("station at " + std::to_string(station.i) + ", " +
+                 std::to_string(station.j));
+    EXPECT_EQ(TwoDigits(fields[static_cast<size_t>(k)]), TwoDigits(station.u));
+    EXPECT_EQ(TwoDigits(fields[static_cast<size_t>(dims.nxy + k)]),
+              TwoDigits(station.v));
+  }
+  EXPECT_GE(on_unknowns, 3);
+
+  // The stations carry the currents measured in the sample basin file.
+  std::vector<std::string> measured;
+  auto basin =
+      common::RecordReader::FromText(work_.Read("DOC\\SAMPLE.BAY"), "BAY");
+  std::string line;
+  while (basin.ReadLine(line)) {
+    size_t kind = 0;
+    if (line.starts_with("G,")) kind = 2;
+    if (line.size() > 2 && line[0] == 'C' && line[2] == ',') kind = 3;
+    if (kind == 0) continue;
+    float x = 0, y = 0, u = 0, v = 0;
+    auto values = common::RecordReader::FromText(line.substr(kind), "BAY");
+    ASSERT_EQ(values.TryReadFree({x, y, u, v}), common::ReadStatus::kOk);
+    measured.push_back(TwoDigits(u) + TwoDigits(v));
+  }
+  std::sort(listed.begin(), listed.end());
+  std::sort(measured.begin(), measured.end());
+  EXPECT_THAT(listed, ElementsAreArray(measured));
+}
+
+TEST_F(SampleRunTest, RetryReentersAtTheBaseFieldsAndReproducesTheField) {
+  ASSERT_EQ(main_job_.exit_code, 0) << main_job_.out << main_job_.err;
+  const std::string field = work_.Read("DRAGA.AUX");
+  ASSERT_FALSE(field.empty());
+  TakeExitLog();
+  // As if the run had stopped after the grid: the products from the base
+  // fields on are gone, ADJUST.AUX stays.
+  for (const char* name :
+       {"TEMEL1.AUX", "TEMEL2.AUX", "PARAM.AUX", "DESNA.AUX", "RJESE.AUX",
+        "DRAGA.AUX", "DOPUN1.AUX", "CRTEZ.AUX", "CRTEZ.SVG"}) {
+    work_.Remove(name);
+  }
+  ASSERT_TRUE(work_.Exists("ADJUST.AUX"));
+
+  const harness::RunResult retry = harness::RunInDir(
+      work_, "MARELTO", std::nullopt, "2YRetried residual currents\n", 300);
+
+  EXPECT_EQ(retry.exit_code, 0) << retry.out << retry.err;
+  EXPECT_THAT(retry.err, Not(HasSubstr("run-time error")));
+  const std::vector<Start> starts = TakeExitLog();
+  for (const Start& start : starts) {
+    EXPECT_EQ(start.code, 0) << start.name << " " << start.tail;
+  }
+  const std::vector<std::string> names = Names(starts);
+  ASSERT_GE(names.size(), 3u);
+  EXPECT_EQ(names[0], "PELIX1");
+  EXPECT_EQ(names[1], "PROBIX");
+  EXPECT_EQ(names[2], "TELAMO0");
+  for (const char* grid_stage :
+       {"POSITION", "TOVEN", "STRETCH", "VENTIK", "KURO0", "GRID", "OMITTER"}) {
+    EXPECT_THAT(names, Not(::testing::Contains(grid_stage)));
+  }
+  EXPECT_THAT(names, IsSupersetOf({"KURO1", "KURO2", "BANDSOLV", "KURO4",
+                                   "KURO5", "PIKTA1"}));
+  EXPECT_EQ(work_.Read("DRAGA.AUX"), field);
+  EXPECT_TRUE(work_.Exists("CRTEZ.SVG"));
+}
+
+}  // namespace
