@@ -72,7 +72,8 @@ bool WriteRightHandSides(StationRun& run, common::StageConsole& console,
   while (v <= vectors) {
     const int32_t columns =
         std::min(CheckedAdd(CheckedSub(vectors, v), 1), pass_size);
-    for (int32_t k = 1; k <= CheckedMul(columns, run.nn); ++k) run.rhs(k) = 0;
+    const int32_t pass_values = CheckedMul(columns, run.nn);
+    for (int32_t k = 1; k <= pass_values; ++k) run.rhs(k) = 0;
     int32_t c = 0;
     while (c < columns) {
       const int32_t s = CheckedAdd(v, 1) / 2;
