@@ -69,6 +69,12 @@ RunResult Run(const WorkDir& dir, const std::string& program,
               std::optional<std::string> tail, std::string_view input = {},
               int timeout_seconds = 60);
 // Runs a program linked into the working directory by name ("./MARELTO").
+// The bytes of a file anywhere (a test fixture); "" when it cannot be read.
+std::string ReadFile(const std::string& path);
+// Records joined as a file of the working directory holds them: each line
+// followed by CR LF.
+std::string CrLfRecords(const std::vector<std::string>& lines);
+
 RunResult RunInDir(const WorkDir& dir, std::string_view name,
                    std::optional<std::string> tail, std::string_view input = {},
                    int timeout_seconds = 60);

@@ -16,16 +16,11 @@
 namespace {
 
 std::string DataFile(const std::string& name) {
-  std::ifstream in(std::string(KURO4_TEST_DATA) + "/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return harness::ReadFile(std::string(KURO4_TEST_DATA) + "/" + name);
 }
 
 std::string Records(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
+  return harness::CrLfRecords(lines);
 }
 
 struct Point {

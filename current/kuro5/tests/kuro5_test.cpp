@@ -12,17 +12,11 @@
 namespace {
 
 std::string DataFile(const std::string& name) {
-  std::ifstream in(std::string(KURO5_TEST_DATA) + "/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  return harness::ReadFile(std::string(KURO5_TEST_DATA) + "/" + name);
 }
 
-// Records with CR LF, as the files of the working directory hold them.
 std::string Records(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
+  return harness::CrLfRecords(lines);
 }
 
 // Record 1 of CRTEZ.AUX for a title as given (cut or padded to 58).
