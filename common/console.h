@@ -66,7 +66,9 @@ class StageConsole {
       std::source_location where = std::source_location::current());
   // Flushes output (before a read or before another program starts).
   void Flush();
-  // Closes an open line (the program's end).
+  // Closes an open line and flushes: at the program's end, and before another
+  // program is started, whose first record would otherwise continue the
+  // open line.
   void Finish();
 
  private:

@@ -7,6 +7,9 @@
 // else is in the file. 12.0 is written " .12E+02", -3.5 "-.35E+01", 0
 // " .00E+00".
 //
+// A grid with NY < 1 holds no values: its file has no records, and an empty
+// group (an empty row span) is neither written nor read.
+//
 // Whole-field routines take `fields` laid out as two whole-grid fields: U of
 // knot (I, J) at fields[KnotIndex - 1], V at fields[NXY + KnotIndex - 1]
 // (FieldIndex of fields 1 and 2, counted from 0).
@@ -50,7 +53,8 @@ void WriteCurrentField(RecordWriter& out, const GridDims& dims,
 
 // Reads the whole field of file `name` into `fields` (layout above, 2*NXY
 // values). False, with `fields` untouched, when the file cannot be opened for
-// reading; an end of file or a malformed value is a run-time error.
+// reading; an end of file or a malformed value is a run-time error. With
+// NY < 1 nothing is read: only whether the file opens counts.
 [[nodiscard]] bool ReadCurrentField(
     std::string_view name, const GridDims& dims, float* fields,
     std::source_location where = std::source_location::current());

@@ -2,10 +2,11 @@
 // and the free-format (list-directed) records.
 //
 // Real values are rounded from their exact binary value, halves away from
-// zero, by the code here. printf only expands a double to 61 significant
-// digits; its own rounding at the 61st can matter only when the digits
-// behind the rounding place read exactly 5000..., and then every digit of
-// the value is expanded (at most 767) before deciding.
+// zero, by the code here. The digits come from std::to_chars, correctly
+// rounded to a few more significant digits than the field keeps; those
+// decide the rounding exactly unless they read 5000... just behind the
+// rounding place, and then every digit of the value is expanded (at most
+// 767) before deciding.
 //
 // A float is first rounded to seven significant digits (halves away from
 // zero, from its exact value); that decimal number, padded with zeros, is
@@ -14,11 +15,11 @@
 // where the double 0.35 (0.3499999999999999778...) gives "  .3". A double
 // is rounded once, at the field's last digit, from its exact value, and
 // prints every digit of it that the field shows.
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
+#include <system_error>
 
 #include "common/records.h"
 
@@ -37,8 +38,8 @@ double OutItem::Real(size_t k) const {
 namespace {
 
 // A non-negative decimal number 0.d1d2d3... * 10^point; no digits is zero.
-// `exact` is false when the digits are a 61-digit expansion of `source` that
-// may go on beyond them.
+// `exact` is false when the digits are `source` rounded to nearest at their
+// last digit, so that more digits may follow.
 struct Decimal {
   std::string digits;
   int point = 0;
@@ -46,23 +47,31 @@ struct Decimal {
   double source = 0;
 };
 
-// The digits of a positive finite double: 61 significant digits, or all of
-// them (at most 767) when `full`.
-Decimal Expand(double a, bool full) {
+// More significant digits than a double ever has (767).
+constexpr int kAllDigits = 800;
+
+// The digits of a positive finite double rounded to nearest at `significant`
+// digits, or all of them when `significant` reaches kAllDigits.
+Decimal Expand(double a, int significant) {
   Decimal x;
   x.source = a;
   if (a == 0) return x;
-  const int precision = full ? 800 : 60;
-  std::vector<char> buf(precision + 16);
-  std::snprintf(buf.data(), buf.size(), "%.*e", precision, a);
+  const bool all = significant >= kAllDigits;
+  if (all) significant = kAllDigits;
+  significant = std::max(significant, 2);  // keeps the point in the text
+  char buf[kAllDigits + 16];
+  const std::to_chars_result res =
+      std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific,
+                    significant - 1);
   // buf: d.dddd...e[+-]xx
-  x.digits.reserve(precision + 1);
+  const char* e = buf + 2 + (significant - 1);
+  x.digits.reserve(significant);
   x.digits.push_back(buf[0]);
-  size_t i = 2;
-  while (buf[i] != 'e') x.digits.push_back(buf[i++]);
-  x.point = std::atoi(&buf[i + 1]) + 1;
-  x.exact = full;
-  if (full) {
+  x.digits.append(buf + 2, significant - 1);
+  std::from_chars(e[1] == '+' ? e + 2 : e + 1, res.ptr, x.point);
+  x.point += 1;
+  x.exact = all;
+  if (all) {
     while (!x.digits.empty() && x.digits.back() == '0') x.digits.pop_back();
   }
   return x;
@@ -74,7 +83,7 @@ Decimal RoundAt(const Decimal& x, int keep) {
   const int size = static_cast<int>(x.digits.size());
   if (keep >= size) {
     if (x.exact) return x;
-    return RoundAt(Expand(x.source, true), keep);
+    return RoundAt(Expand(x.source, keep + 2), keep);
   }
   Decimal r;
   r.source = x.source;
@@ -82,7 +91,8 @@ Decimal RoundAt(const Decimal& x, int keep) {
   const char first = x.digits[keep];
   if (!x.exact && first == '5' &&
       x.digits.find_first_not_of('0', keep + 1) == std::string::npos) {
-    return RoundAt(Expand(x.source, true), keep);  // a tie in 61 digits
+    // The nearest digits sit on the half: only the exact value decides.
+    return RoundAt(Expand(x.source, kAllDigits), keep);
   }
   r.digits = x.digits.substr(0, keep);
   r.point = x.point;
@@ -104,9 +114,8 @@ Decimal RoundAt(const Decimal& x, int keep) {
 // The magnitude of a value as it is rounded further: a float already rounded
 // to seven significant digits, a double with its exact digits.
 Decimal Magnitude(double v, bool single) {
-  Decimal x = Expand(std::fabs(v), false);
-  if (single) x = RoundAt(x, 7);
-  return x;
+  if (single) return RoundAt(Expand(std::fabs(v), 9), 7);
+  return Expand(std::fabs(v), 15);
 }
 
 // Digit `i` (0-based) of x, zero beyond its digits.

@@ -16,10 +16,13 @@ void WriteBellParameters(RecordWriter& writer, const BellParameters& bell) {
   writer.WriteFree({bell.width_i, bell.width_j, bell.smear_reach});
 }
 
-int32_t SmearRadius(float smear_reach) {
+int32_t SmearRadius(float smear_reach, std::source_location where) {
   // Truncation toward zero of a float sum, as the conversion to integer does.
   const float reach = smear_reach + 0.1f;
-  return 3 * static_cast<int32_t>(reach);
+  if (!(reach > -2147483648.0f && reach < 2147483648.0f)) {
+    ThrowIntegerOverflow("INT", where);
+  }
+  return CheckedMul(3, static_cast<int32_t>(reach), where);
 }
 
 GroupCounts ReadGroupCountsFree(RecordReader& reader,

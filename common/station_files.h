@@ -30,8 +30,11 @@ BellParameters ReadBellParameters(
 // Writes record 1 of TEMEL1.AUX free-format (the stand-in and tests).
 void WriteBellParameters(RecordWriter& writer, const BellParameters& bell);
 // SmearRadius: 3 * trunc(SmearReach + 0.1), truncated toward zero
-// (2.0 -> 6, 1.95 -> 6, 0.85 -> 0).
-int32_t SmearRadius(float smear_reach);
+// (2.0 -> 6, 1.95 -> 6, 0.85 -> 0). A reach whose integer part does not fit
+// 32 bits (or is not a number), or a product that overflows, is a run-time
+// error kIntegerOverflow.
+int32_t SmearRadius(float smear_reach, std::source_location where =
+                                           std::source_location::current());
 
 // Number of right-hand-side groups counted in PARAM.AUX record 1.
 inline constexpr int32_t kGroupCountSlots = 10;

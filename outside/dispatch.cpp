@@ -20,7 +20,6 @@ struct QuietStandIn {
 constexpr std::array kQuietStandIns = {
     QuietStandIn{"PELIX1", "nothing to prepare."},
     QuietStandIn{"STRETCH", "the water mask IZVOR.AUX is left as it is."},
-    QuietStandIn{"PELPHE", "no water mask made."},
     QuietStandIn{"PIKTA2", "no drawing shown."},
     QuietStandIn{"PIKTA3", "no drawing shown."},
     QuietStandIn{"PIKTOVAR", "no drawing shown."},
@@ -51,6 +50,7 @@ const std::vector<ProductStandIn>& ProductStandIns() {
       {"POSITION", [](auto, auto& c) { return Position(c); }},
       {"TOVEN", [](auto, auto& c) { return Toven(c); }},
       {"VENDUS", [](auto t, auto& c) { return Vendus(t, c); }},
+      {"PELPHE", [](auto t, auto& c) { return Pelphe(t, c); }},
       {"VENTIK", [](auto, auto& c) { return Ventik(c); }},
       {"TELAMO0", [](auto, auto& c) { return Telamo0(c); }},
       {"TELAMO3", [](auto t, auto& c) { return Telamo3(t, c); }},

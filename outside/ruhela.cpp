@@ -26,6 +26,8 @@ constexpr std::array kMessages = {
     Message{"MARELTO", "07",
             "There is no current pattern (DRAGA1.AUX to DRAGA3.AUX)."},
     Message{"MARELTO", "14", "The right-hand sides are being prepared."},
+    Message{"VESPRIN", "02",
+            "An illustration of the topography of bottom is displayed."},
     Message{"VESPRIN", "03", "There is no current field DRAGA.AUX."},
     Message{"VESPRIN", "05",
             "A boundary-concentration step is pending (BOUNCON.AUX)."},

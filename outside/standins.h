@@ -23,6 +23,7 @@ int Run(std::string_view program, std::string_view tail,
 int Position(common::StageConsole& console);
 int Toven(common::StageConsole& console);
 int Vendus(std::string_view tail, common::StageConsole& console);
+int Pelphe(std::string_view tail, common::StageConsole& console);
 int Ventik(common::StageConsole& console);
 int Telamo0(common::StageConsole& console);
 int Telamo3(std::string_view tail, common::StageConsole& console);

@@ -1,12 +1,13 @@
-// TOVEN and VENDUS: the water mask IZVOR.AUX, from the basin's companion mask
-// file (TOVEN, with OPBOUN.AUX from its open-boundary file) or from POMOC.AUX
-// (VENDUS "1").
+// TOVEN, VENDUS and PELPHE: the water mask IZVOR.AUX, from the basin's
+// companion mask file (TOVEN, with OPBOUN.AUX from its open-boundary file) or
+// from POMOC.AUX (VENDUS "1", PELPHE).
 #include <string>
 #include <vector>
 
 #include "common/records.h"
 #include "outside/standins.h"
 #include "outside/working_files.h"
+#include "platform/platform.h"
 
 namespace outside {
 namespace {
@@ -62,6 +63,19 @@ std::optional<std::string> CheckMaskLayout(std::string_view name,
   return std::nullopt;
 }
 
+// IZVOR.AUX copied from POMOC.AUX (which stays), when POMOC.AUX has the mask
+// layout.
+void MaskFromPomoc(std::string_view program, std::string_view tail,
+                   common::StageConsole& console) {
+  common::GridDims dims;
+  if (auto fault = CheckMaskLayout("POMOC.AUX", dims)) {
+    Say(console, program, tail, *fault + "; no water mask.");
+    return;
+  }
+  CopyRecords("POMOC.AUX", "IZVOR.AUX");
+  Say(console, program, tail, "IZVOR.AUX made from POMOC.AUX.");
+}
+
 }  // namespace
 
 int Toven(common::StageConsole& console) {
@@ -101,13 +115,19 @@ int Vendus(std::string_view tail, common::StageConsole& console) {
     Say(console, kName, tail, "no concentration input prepared.");
     return 0;
   }
-  common::GridDims dims;
-  if (auto fault = CheckMaskLayout("POMOC.AUX", dims)) {
-    Say(console, kName, tail, *fault + "; no water mask.");
+  MaskFromPomoc(kName, tail, console);
+  return 0;
+}
+
+// The chain starts PELPHE for a water mask when there is no IZVOR.AUX; one
+// that is there already is left as it is.
+int Pelphe(std::string_view tail, common::StageConsole& console) {
+  constexpr std::string_view kName = "PELPHE";
+  if (platform::CanOpenForReading("IZVOR.AUX")) {
+    Say(console, kName, tail, "the water mask IZVOR.AUX is left as it is.");
     return 0;
   }
-  CopyRecords("POMOC.AUX", "IZVOR.AUX");
-  Say(console, kName, tail, "IZVOR.AUX made from POMOC.AUX.");
+  MaskFromPomoc(kName, tail, console);
   return 0;
 }
 

@@ -91,5 +91,24 @@ TEST_F(CurrentFieldTest, MissingFileShortFileAndBadNumber) {
                RunTimeError);
 }
 
+TEST_F(CurrentFieldTest, GridWithoutRowsHoldsNoValues) {
+  // NY < 1: nothing is read or written, only whether the file opens counts.
+  for (const int32_t ny : {0, -3}) {
+    SCOPED_TRACE(ny);
+    const GridDims dims{2, ny, 2 * ny};
+    std::vector<float> fields(4, 5.0f);
+    std::filesystem::remove("DRAGA.AUX");
+    EXPECT_FALSE(ReadCurrentField("DRAGA.AUX", dims, fields.data()));
+    {
+      RecordWriter out = RecordWriter::CreateNew("DRAGA.AUX");
+      WriteCurrentField(out, dims, fields.data());
+      out.Close();
+    }
+    EXPECT_EQ(dir_.Read("DRAGA.AUX"), "");
+    EXPECT_TRUE(ReadCurrentField("DRAGA.AUX", dims, fields.data()));
+    EXPECT_EQ(fields, std::vector<float>(4, 5.0f));
+  }
+}
+
 }  // namespace
 }  // namespace common

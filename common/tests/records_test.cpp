@@ -82,6 +82,11 @@ TEST(FormatRealTest, RendersFieldsAsDocumented) {
       {'F', 16777216.0f, true, 11, 1, " 16777220.0"},
       {'E', 1.0f / 3.0f, true, 15, 9, " .333333300E+00"},
       {'E', 1.0 / 3.0, false, 15, 9, " .333333333E+00"},
+      // A float exactly halfway at its seventh digit goes away from zero.
+      {'F', 1234566.5f, true, 10, 1, " 1234567.0"},
+      {'E', -1234566.5f, true, 13, 7, "-.1234567E+07"},
+      // A double shows as many exact digits as its field asks for.
+      {'E', 1.0 / 3.0, false, 25, 20, ".33333333333333331483E+00"},
       // A number that does not fit, or is not finite, fills its field.
       {'F', 123.0, true, 4, 1, "****"},
       {'F', 99.96, false, 4, 1, "****"},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "common/run_time_error.h"
@@ -31,6 +32,20 @@ TEST(StationFilesTest, SmearRadiusTruncatesReachPlusATenth) {
            {2.0f, 6}, {1.95f, 6}, {0.85f, 0}, {0.0f, 0}, {3.0f, 9}}) {
     EXPECT_EQ(SmearRadius(c.reach), c.radius) << c.reach;
   }
+}
+
+TEST(StationFilesTest, SmearRadiusBeyondThirtyTwoBitsIsARunTimeError) {
+  // 1e9 truncates but triples past the range; the others do not truncate.
+  for (float reach : {1e9f, 3e9f, -3e9f, std::numeric_limits<float>::infinity(),
+                      std::numeric_limits<float>::quiet_NaN()}) {
+    try {
+      SmearRadius(reach);
+      ADD_FAILURE() << "no error for " << reach;
+    } catch (const RunTimeError& e) {
+      EXPECT_EQ(e.kind(), ErrorKind::kIntegerOverflow) << reach;
+    }
+  }
+  EXPECT_EQ(SmearRadius(7e8f), 2100000000);
 }
 
 TEST(StationFilesTest, BellParametersSkipTheRestOfRecordOne) {

@@ -39,6 +39,8 @@ int Run(std::string_view /*tail*/, common::StageConsole& console) {
   }
   auto run = std::make_unique<StationRun>();
   run->bell = *bell;
+  // Before any file is touched: a reach beyond 32 bits is a run-time error.
+  run->smear_radius = common::SmearRadius(bell->smear_reach);
   ReadDomain(*run);
   NumberUnknowns(*run);
 

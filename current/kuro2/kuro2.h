@@ -25,6 +25,7 @@ inline constexpr int32_t kRhsStoreSize = 100000;
 // Everything one run holds, in the fixed arrays of the stage.
 struct StationRun {
   common::BellParameters bell;
+  int32_t smear_radius = 0;  // SmearRadius of bell.smear_reach
   common::GridDims dims;
   // Field 1: DomainCode at KnotIndex; field 2: unknown number at FieldIndex 2.
   common::CheckedArray<int32_t, 2 * common::MaxKnots> knots{"KNOT"};

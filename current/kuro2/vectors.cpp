@@ -1,6 +1,7 @@
 // The station vectors: the bell, the smeared points, and DESNA.AUX written
 // pass by pass behind the kept vectors.
 #include <algorithm>
+#include <cstdint>
 
 #include "common/records.h"
 #include "common/station_files.h"
@@ -29,12 +30,19 @@ float BellFunction(const common::BellParameters& bell, float x, float y) {
 
 bool SmearPoint(StationRun& run, common::StageConsole& console, int32_t i0,
                 int32_t j0, float sign, int32_t c) {
-  const int32_t radius = common::SmearRadius(run.bell.smear_reach);
-  for (int32_t di = -radius; di <= radius; ++di) {
-    for (int32_t dj = -radius; dj <= radius; ++dj) {
+  // Only the part of the square that lies on the grid can receive anything,
+  // so the offsets are limited to it (however large the radius).
+  const int64_t radius = run.smear_radius;
+  const int64_t first_di = std::max(-radius, 1 - int64_t{i0});
+  const int64_t last_di = std::min(radius, int64_t{run.dims.nx} - i0);
+  const int64_t first_dj = std::max(-radius, 1 - int64_t{j0});
+  const int64_t last_dj = std::min(radius, int64_t{run.dims.ny} - j0);
+  if (first_di > last_di || first_dj > last_dj) return true;
+  // Both ends now lie within -radius..radius.
+  for (auto di = static_cast<int32_t>(first_di); di <= last_di; ++di) {
+    for (auto dj = static_cast<int32_t>(first_dj); dj <= last_dj; ++dj) {
       const int32_t ii = CheckedAdd(i0, di);
       const int32_t jj = CheckedAdd(j0, dj);
-      if (!common::OnGrid(run.dims, ii, jj)) continue;
       const int32_t n = UnknownNumber(run, ii, jj);
       if (n == 0) continue;
       float sum = 0.0f;

@@ -147,7 +147,9 @@ void AddStreamVelocities(State& state, common::StageConsole& console);
 // ---- Stream function and islands (stream_function.cpp) ----
 
 // false: TEMEL1.AUX missing while G1 is non-zero (closing steps). Ends the
-// stage with return code 2 when OTOK.AUX lacks an island's block.
+// stage with return code 2 when OTOK.AUX lacks an island's block. A group
+// counted G takes the first of its G solutions in RJESE.AUX and passes over
+// the others.
 [[nodiscard]] bool BuildStreamFunction(State& state,
                                        common::RecordReader& rjese,
                                        common::StageConsole& console);

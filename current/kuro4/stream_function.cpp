@@ -25,6 +25,16 @@ void AddSolution(State& state, common::RecordReader& rjese, int32_t k) {
   }
 }
 
+// Passes over the solutions of a group after the first: BANDSOLV writes one
+// solution per right-hand side of the group, and the group takes only the
+// first, so the next group and the station representers are read in their
+// places.
+void SkipRestOfGroup(State& state, common::RecordReader& rjese, int32_t count) {
+  for (int32_t k = 2; k <= count; ++k) {
+    common::ReadSolution(rjese, state.Scratch(state.nunk));
+  }
+}
+
 // TEMEL1.AUX rows into the StreamFunction (a file that ends early leaves the
 // rows not read at 0), the rows of TEMEL2.AUX added when it exists, then the
 // base solution. false when TEMEL1.AUX cannot be opened.
@@ -62,6 +72,7 @@ bool AddBaseField(State& state, common::RecordReader& rjese,
     }
   }
   AddSolution(state, rjese, kStreamFunction);
+  SkipRestOfGroup(state, rjese, state.counts[0]);
   return true;
 }
 
@@ -136,6 +147,7 @@ bool BuildStreamFunction(State& state, common::RecordReader& rjese,
     if (!otok) otok = common::RecordReader::Open("OTOK.AUX");
     ReadIslandMask(state, *otok, island, console);
     AddSolution(state, rjese, kPatternField);
+    SkipRestOfGroup(state, rjese, state.counts[island]);
     if (state.class_counts[island] == 0) continue;
     FitIsland(state, island);
   }

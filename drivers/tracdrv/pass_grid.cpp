@@ -56,19 +56,22 @@ Step GridRebuild(PassState& state) {
     }
     return Step::kLoopTest;
   }
-  if (FileExists("ADJUST.AUX")) return Step::kBaseField;
+  if (FileExists("ADJUST.AUX")) {
+    state.failed_rebuilds = 0;
+    return Step::kBaseField;
+  }
   return Step::kDomainGrid;
 }
 
 Step DomainGrid(PassState& state) {
   DeleteIfExists({"TRACON.AUX", "REST.AUX", "FLOFLX.AUX", "LOSE.AUX"});
   RunProgram("KURO0.EXE", "01");
-  // The user aborted KURO0: its LOSE.AUX stays and ends the option.
-  if (FileExists("LOSE.AUX")) return Step::kEnd;
   if (!FileExists("ADJUST.AUX")) {
+    state.kuro0_aborted = FileExists("LOSE.AUX");
     ++state.failed_rebuilds;
     return Step::kGridFailure;
   }
+  state.kuro0_aborted = false;
   state.failed_rebuilds = 0;
   return Step::kGridStage;
 }
@@ -101,6 +104,10 @@ Step GridFailure(const PassState& state) {
     RunProgram("\\COMMAND.COM", "/C REN NOVI.AUX DOMAIN.AUX");
     toolkit::ShowMessage("12");
   }
+  // Instead of starting the rebuild over: a KURO0 the user aborted ends the
+  // driver with its LOSE.AUX, which holds the answer; a second failure in a
+  // row ends it as after an abort.
+  if (state.kuro0_aborted) return Step::kEnd;
   if (state.failed_rebuilds >= kMostFailedRebuilds) {
     return StopAfterFailedRebuilds();
   }

@@ -22,7 +22,8 @@ enum class Step {
 // What the driver remembers between passes: a grid rebuild that keeps
 // failing would otherwise start the same pass forever.
 struct PassState {
-  int failed_rebuilds = 0;  // grid rebuilds in a row without ADJUST.AUX
+  int failed_rebuilds = 0;     // grid rebuilds in a row without ADJUST.AUX
+  bool kuro0_aborted = false;  // the last KURO0 left LOSE.AUX
 };
 
 Step PassStart();

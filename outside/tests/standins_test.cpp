@@ -117,6 +117,9 @@ TEST(RuhelaTest, ShowsTheMessageOfThePackage) {
       {"MARELTO", "02", "Message 02: There is no domain file DOMAIN.AUX."},
       {"MARELTO", "06", "Message 06"},
       {"VESPRIN", "06", "Message 06: A current field DRAGA.AUX is present."},
+      {"VESPRIN", "02",
+       "Message 02: An illustration of the topography of bottom is "
+       "displayed."},
       {"VESPRIN", "14", "Message 14"},
       {"MARELTO", "99", "Message 99"},
   };
@@ -237,6 +240,67 @@ TEST(TovenTest, LeavesNoMaskWithoutAUsableCompanion) {
     EXPECT_THAT(result.out, HasSubstr("no water mask"));
     EXPECT_FALSE(dir.Exists("IZVOR.AUX"));
     EXPECT_FALSE(dir.Exists("OPBOUN.AUX"));
+  }
+}
+
+// VENDUS "1" and PELPHE make IZVOR.AUX from POMOC.AUX, which stays.
+TEST(MaskFromPomocTest, CopiesPomocOnlyWhereTheChainNeedsAMask) {
+  struct Case {
+    const char* program;
+    std::optional<std::string> tail;
+    std::optional<std::string> pomoc;
+    std::optional<std::string> izvor_before;
+    std::optional<std::string> izvor_after;
+  };
+  const std::string kOldMask = "old mask\r\n";
+  const Case cases[] = {
+      {"VENDUS", "1", kSmallMask, std::nullopt, kSmallMask},
+      {"VENDUS", "2", kSmallMask, std::nullopt, std::nullopt},
+      {"VENDUS", "1", std::nullopt, std::nullopt, std::nullopt},
+      {"VENDUS", "1", kSmallMask.substr(0, kSmallMask.size() - 6), std::nullopt,
+       std::nullopt},
+      {"PELPHE", "01", kSmallMask, std::nullopt, kSmallMask},
+      {"PELPHE", std::nullopt, kSmallMask, std::nullopt, kSmallMask},
+      {"PELPHE", "01", std::nullopt, std::nullopt, std::nullopt},
+      {"PELPHE", "01", kSmallMask, kOldMask, kOldMask},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " " + c.tail.value_or("(none)") +
+                 (c.pomoc ? " POMOC" : "") + (c.izvor_before ? " IZVOR" : ""));
+    harness::WorkDir dir;
+    if (c.pomoc) dir.Write("POMOC.AUX", *c.pomoc);
+    if (c.izvor_before) dir.Write("IZVOR.AUX", *c.izvor_before);
+    const auto result = RunStandIn(dir, c.program, c.tail);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(CountOf(result.out, "\n"), 1u) << result.out;
+    EXPECT_EQ(dir.Exists("IZVOR.AUX"), c.izvor_after.has_value());
+    EXPECT_EQ(dir.Read("IZVOR.AUX"), c.izvor_after.value_or(""));
+    EXPECT_EQ(dir.Read("POMOC.AUX"), c.pomoc.value_or(""));
+  }
+}
+
+// Every stand-in without a product of its own leaves the directory as it
+// found it (PELXAR keeps the profile data it does not draw) and says so in
+// one line.
+TEST(QuietStandInTest, LeavesNothingAndSaysOneLine) {
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"PELIX1", "3"}, {"PELIX1", "4"}, {"STRETCH", std::nullopt},
+      {"PIKTA2", ""},  {"PIKTA3", ""},  {"PIKTOVAR", "-D"},
+      {"PELXAR", ""},  {"PELIXP", ""},  {"PELIXB", ""},
+      {"GRID", "1"},   {"OMITTER", ""}, {"TELAMO1", ""},
+      {"TELAMO2", ""}, {"KURO9", ""},   {"KURO6", "0"},
+      {"LATTEX", ""},  {"KUROVA", ""},  {"PROBIX", ""},
+      {"VURO1", "01"},
+  };
+  for (const auto& [program, tail] : cases) {
+    SCOPED_TRACE(program);
+    harness::WorkDir dir;
+    dir.Write("PRODAT.AUX", "1 2 3\r\n");
+    const auto result = RunStandIn(dir, program, tail);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(CountOf(result.out, "\n"), 1u) << result.out;
+    EXPECT_THAT(result.out, HasSubstr(program));
+    EXPECT_EQ(dir.List(), std::vector<std::string>{"PRODAT.AUX"});
   }
 }
 

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/current_field.h"
@@ -24,7 +26,6 @@ namespace {
 
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
-using ::testing::IsSupersetOf;
 using ::testing::Not;
 
 // Every program the residual-current chain starts, and the driver.
@@ -262,6 +263,11 @@ TEST_F(SampleRunTest, ProductsAreWellFormed) {
   EXPECT_THAT(picture, HasSubstr("Residual currents of the sample bay"));
 }
 
+// Every measured current of the basin file lies on the knot that holds its
+// position (POSITION places the basin without turn or scale, so that knot is
+// I = INT((x - X0) / DX) + 1, J = INT((y - Y0) / DX) + 1). PARAM.AUX lists a
+// station there with the measured current, and where the knot carries an
+// unknown DRAGA.AUX holds that current to the printed precision.
 TEST_F(SampleRunTest, CurrentAtEveryStationOnAnUnknownKnotIsTheMeasuredOne) {
   ASSERT_EQ(main_job_.exit_code, 0) << main_job_.out << main_job_.err;
   const auto grid = ReadGrid();
@@ -276,25 +282,16 @@ TEST_F(SampleRunTest, CurrentAtEveryStationOnAnUnknownKnotIsTheMeasuredOne) {
 
   auto param = common::RecordReader::FromText(work_.Read("PARAM.AUX"), "P");
   common::ReadGroupCountsFixed(param);
-  std::vector<std::string> listed;
-  int on_unknowns = 0;
+  std::map<std::pair<int32_t, int32_t>, common::Station> stations;
   common::Station station;
   while (common::TryReadStationRecord(param, station) ==
          common::ReadStatus::kOk) {
-    listed.push_back(TwoDigits(station.u) + TwoDigits(station.v));
-    const int32_t k = common::KnotIndex(dims, station.i, station.j) - 1;
-    if (numbers[static_cast<size_t>(k)] == 0) continue;
-    ++on_unknowns;
-    SCOPED_TRACE("station at " + std::to_string(station.i) + ", " +
-                 std::to_string(station.j));
-    EXPECT_EQ(TwoDigits(fields[static_cast<size_t>(k)]), TwoDigits(station.u));
-    EXPECT_EQ(TwoDigits(fields[static_cast<size_t>(dims.nxy + k)]),
-              TwoDigits(station.v));
+    stations[{station.i, station.j}] = station;
   }
-  EXPECT_GE(on_unknowns, 3);
 
-  // The stations carry the currents measured in the sample basin file.
-  std::vector<std::string> measured;
+  const float dx = (grid->x1 - grid->x0) / static_cast<float>(dims.nx - 1);
+  size_t measured = 0;
+  int on_unknowns = 0;
   auto basin =
       common::RecordReader::FromText(work_.Read("DOC\\SAMPLE.BAY"), "BAY");
   std::string line;
@@ -303,52 +300,88 @@ TEST_F(SampleRunTest, CurrentAtEveryStationOnAnUnknownKnotIsTheMeasuredOne) {
     if (line.starts_with("G,")) kind = 2;
     if (line.size() > 2 && line[0] == 'C' && line[2] == ',') kind = 3;
     if (kind == 0) continue;
+    SCOPED_TRACE(line);
+    ++measured;
     float x = 0, y = 0, u = 0, v = 0;
     auto values = common::RecordReader::FromText(line.substr(kind), "BAY");
     ASSERT_EQ(values.TryReadFree({x, y, u, v}), common::ReadStatus::kOk);
-    measured.push_back(TwoDigits(u) + TwoDigits(v));
+    const int32_t i = static_cast<int32_t>((x - grid->x0) / dx) + 1;
+    const int32_t j = static_cast<int32_t>((y - grid->y0) / dx) + 1;
+    const auto listed = stations.find({i, j});
+    ASSERT_NE(listed, stations.end()) << "no station at " << i << ", " << j;
+    EXPECT_EQ(TwoDigits(listed->second.u), TwoDigits(u));
+    EXPECT_EQ(TwoDigits(listed->second.v), TwoDigits(v));
+    const int32_t k = common::KnotIndex(dims, i, j) - 1;
+    if (numbers[static_cast<size_t>(k)] == 0) continue;
+    ++on_unknowns;
+    EXPECT_EQ(TwoDigits(fields[static_cast<size_t>(k)]), TwoDigits(u));
+    EXPECT_EQ(TwoDigits(fields[static_cast<size_t>(dims.nxy + k)]),
+              TwoDigits(v));
   }
-  std::sort(listed.begin(), listed.end());
-  std::sort(measured.begin(), measured.end());
-  EXPECT_THAT(listed, ElementsAreArray(measured));
+  EXPECT_EQ(stations.size(), measured);
+  EXPECT_GE(on_unknowns, 3);
 }
 
+// Two retries of option 2 after the complete run, one after the other. A
+// retry re-enters at the base-field step since ADJUST.AUX is there, and from
+// there on every step whose product exists is skipped. Right after a complete
+// run that leaves only the drawing and the end of the run to do: the field is
+// not computed again, so the plain retry shows the re-entry, not that the
+// field can be reproduced. To recompute the field on the same grid a user
+// removes the base fields and everything made from them (TEMEL1.AUX to
+// DRAGA.AUX; the chain itself clears DOPUN1.AUX, STRFUN.AUX and CRTEZ.AUX
+// before it makes them again), and that retry must give the same DRAGA.AUX
+// byte for byte.
 TEST_F(SampleRunTest, RetryReentersAtTheBaseFieldsAndReproducesTheField) {
   ASSERT_EQ(main_job_.exit_code, 0) << main_job_.out << main_job_.err;
   const std::string field = work_.Read("DRAGA.AUX");
   ASSERT_FALSE(field.empty());
   TakeExitLog();
-  // As if the run had stopped after the grid: the products from the base
-  // fields on are gone, ADJUST.AUX stays.
-  for (const char* name :
+
+  // Programs started as "NAME|tail".
+  const std::vector<std::string> drawing_and_end = {
+      "KURO5|",  "PIKTA1|", "KURO9|",  "VURO1|01",
+      "KURO6|0", "LATTEX|", "KUROVA|", "MARELTO|"};
+  std::vector<std::string> from_base_fields = {
+      "TELAMO0|", "TELAMO1|", "TELAMO2|",  "TELAMO3|00", "RUHELA|14",
+      "KURO1|",   "KURO2|",   "BANDSOLV|", "KURO4|"};
+  from_base_fields.insert(from_base_fields.end(), drawing_and_end.begin(),
+                          drawing_and_end.end());
+  struct Case {
+    const char* what;
+    std::vector<std::string> removed;
+    std::vector<std::string> started;  // after PELIX1 "3" and PROBIX
+  };
+  const Case cases[] = {
+      {"plain retry", {}, drawing_and_end},
+      {"retry without the base fields and their products",
        {"TEMEL1.AUX", "TEMEL2.AUX", "PARAM.AUX", "DESNA.AUX", "RJESE.AUX",
-        "DRAGA.AUX", "DOPUN1.AUX", "CRTEZ.AUX", "CRTEZ.SVG"}) {
-    work_.Remove(name);
-  }
-  ASSERT_TRUE(work_.Exists("ADJUST.AUX"));
+        "DRAGA.AUX"},
+       from_base_fields},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& name : c.removed) work_.Remove(name);
+    const std::string title = std::string("Retried: ") + c.what;
+    const harness::RunResult retry = harness::RunInDir(
+        work_, "MARELTO", std::nullopt, "2Y" + title + "\n", 300);
 
-  const harness::RunResult retry = harness::RunInDir(
-      work_, "MARELTO", std::nullopt, "2YRetried residual currents\n", 300);
-
-  EXPECT_EQ(retry.exit_code, 0) << retry.out << retry.err;
-  EXPECT_THAT(retry.err, Not(HasSubstr("run-time error")));
-  const std::vector<Start> starts = TakeExitLog();
-  for (const Start& start : starts) {
-    EXPECT_EQ(start.code, 0) << start.name << " " << start.tail;
+    EXPECT_EQ(retry.exit_code, 0) << retry.out << retry.err;
+    EXPECT_THAT(retry.err, Not(HasSubstr("run-time error")));
+    const std::vector<Start> starts = TakeExitLog();
+    std::vector<std::string> started;
+    for (const Start& start : starts) {
+      EXPECT_EQ(start.code, 0) << start.name << " " << start.tail;
+      started.push_back(start.name + "|" + start.tail);
+    }
+    std::vector<std::string> expected = {"PELIX1|3", "PROBIX|"};
+    expected.insert(expected.end(), c.started.begin(), c.started.end());
+    EXPECT_THAT(started, ElementsAreArray(expected));
+    EXPECT_EQ(work_.Read("DRAGA.AUX"), field);
+    // The drawing was made again, with the title typed on this retry.
+    EXPECT_THAT(work_.Read("CRTEZ.AUX"), ::testing::StartsWith(" " + title));
+    EXPECT_THAT(work_.Read("CRTEZ.SVG"), HasSubstr(title));
   }
-  const std::vector<std::string> names = Names(starts);
-  ASSERT_GE(names.size(), 3u);
-  EXPECT_EQ(names[0], "PELIX1");
-  EXPECT_EQ(names[1], "PROBIX");
-  EXPECT_EQ(names[2], "TELAMO0");
-  for (const char* grid_stage :
-       {"POSITION", "TOVEN", "STRETCH", "VENTIK", "KURO0", "GRID", "OMITTER"}) {
-    EXPECT_THAT(names, Not(::testing::Contains(grid_stage)));
-  }
-  EXPECT_THAT(names, IsSupersetOf({"KURO1", "KURO2", "BANDSOLV", "KURO4",
-                                   "KURO5", "PIKTA1"}));
-  EXPECT_EQ(work_.Read("DRAGA.AUX"), field);
-  EXPECT_TRUE(work_.Exists("CRTEZ.SVG"));
 }
 
 }  // namespace

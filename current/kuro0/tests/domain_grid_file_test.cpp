@@ -171,6 +171,33 @@ TEST_F(DomainGridFileTest, FlowPointSnapsToTheFirstBoundaryKnotOfItsSquare) {
   EXPECT_EQ(records[14].substr(0, 8), "   2   5");
 }
 
+struct EdgeCase {
+  const char* record;
+  const char* knot;  // the snapped knot of the record, "" when dropped
+};
+
+TEST_F(DomainGridFileTest, PointsWithinOneSpacingBeforeTheGridLandOnItsEdge) {
+  // The quotient is truncated toward zero: -0.5 and -0.9 still give column
+  // (row) 1, while X1 + DX gives column 11 of a 10-column grid.
+  const EdgeCase cases[] = {
+      {"F, -0.5, 4.5, 10", "   2   4"}, {"F, 4.5, -0.9, 10", "   4   2"},
+      {"F, 9.99, 4.5, 10", "   9   4"}, {"F, 10.0, 4.5, 10", ""},
+      {"F, -1.0, 4.5, 10", ""},
+  };
+  for (const EdgeCase& c : cases) {
+    dir.Remove("ADJUST.AUX");
+    WriteBasin(std::string(c.record) + "\r\n");
+    ASSERT_EQ(Run().exit_code, 0) << c.record;
+    const std::vector<std::string> records = Adjust();
+    const bool kept = *c.knot != '\0';
+    ASSERT_EQ(records.size(), kept ? 13u : 12u) << c.record;
+    EXPECT_EQ(records[1].substr(40, 4), kept ? "   1" : "   0") << c.record;
+    if (kept) {
+      EXPECT_EQ(records[12].substr(0, 8), c.knot) << c.record;
+    }
+  }
+}
+
 TEST_F(DomainGridFileTest, FlowPointFarFromTheGridIsReportedAndSkipped) {
   // Land from I = 12 on: the ring lies at I = 11, the point at I = 19.
   std::string rows;

@@ -67,6 +67,22 @@ TEST_F(OpenBoundariesTest, LongRunsBecomeSegmentsWithLoweredClasses) {
   }
 }
 
+TEST_F(OpenBoundariesTest, LoweredClassStaysForTheLaterRunsOfTheRecord) {
+  // Land at J = 10 and 11 splits the domain: along I = 2 the line meets a
+  // run of 5 knots (J = 5..9), then one of 8 (J = 12..19). The first run
+  // lowers CLASS 3 to 1, so the second, long enough for class 3, keeps 1 and
+  // gets no quarter.
+  std::string rows;
+  for (int i = 0; i < 10; ++i) rows += "11111111100111111111\n";
+  WriteGrid(10, 20, rows);
+  WriteBoundaries("2 5 0 1 1 14 100 1 3 0\r\n");
+  ASSERT_EQ(Run("y\n\n").exit_code, 0);
+  EXPECT_EQ(Rest(),
+            (std::vector<std::string>{
+                "   2   5   0   1   1   4    .3571E+00    .1000E+01   1",
+                "   2  12   0   1   1   7    .5714E+00    .1000E+01   1"}));
+}
+
 TEST_F(OpenBoundariesTest, OpenBoundaryKnotsFormRunsForLaterRecords) {
   WriteBoundaries("2 2 0 1 1 4 100 1 1 0\r\n2 2 0 1 1 4 100 1 1 0\r\n");
   ASSERT_EQ(Run("y\n\n").exit_code, 0);

@@ -215,16 +215,41 @@ TEST_F(StageFrameTest, BoxesComeOutLineByLineOnANonTerminalScreen) {
                             summary + "\n\n\n\n\n\n");
 }
 
-TEST_F(StageFrameTest, SummaryCountsShowTheirLastTwoDigits) {
-  // 101 records on one line: only 100 are read, and each makes a segment of
-  // the OpenBoundary run the earlier ones left.
-  dir.Write("OPBOUN.AUX", Times("2 2 0 1 1 4 100 1 1 0\r\n", 101));
-  const harness::RunResult result = Run("y\n\n");
-  ASSERT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_NE(result.out.find(" ║  is equal to 00,  while"), std::string::npos);
-  EXPECT_NE(result.out.find(" ║  boundaries is equal to 00. If"),
-            std::string::npos);
-  EXPECT_EQ(RecordsOf(dir.Read("REST.AUX")).size(), 100u);
+struct SummaryCase {
+  const char* name;
+  std::string boundaries;  // OPBOUN.AUX
+  const char* shown;       // both counts as the box shows them
+  size_t segments;         // records of REST.AUX
+};
+
+TEST_F(StageFrameTest, SummaryCountsShowTwoCharacters) {
+  const SummaryCase cases[] = {
+      {"no records", "", " 0", 0},
+      // 101 records on one line: only 100 are read, and each makes a
+      // segment of the OpenBoundary run the earlier ones left.
+      {"last two digits of 100", Times("2 2 0 1 1 4 100 1 1 0\r\n", 101), "00",
+       100},
+  };
+  for (const SummaryCase& c : cases) {
+    dir.Remove("ADJUST.AUX");
+    dir.Remove("REST.AUX");
+    dir.Write("OPBOUN.AUX", c.boundaries);
+    const harness::RunResult result = Run("y\n\n");
+    ASSERT_EQ(result.exit_code, 0) << c.name << result.err;
+    EXPECT_NE(
+        result.out.find(std::string(" ║  is equal to ") + c.shown + ",  while"),
+        std::string::npos)
+        << c.name << ": " << result.out;
+    EXPECT_NE(result.out.find(std::string(" ║  boundaries is equal to ") +
+                              c.shown + ". If"),
+              std::string::npos)
+        << c.name << ": " << result.out;
+    EXPECT_EQ(dir.Exists("REST.AUX"), c.segments > 0) << c.name;
+    if (c.segments > 0) {
+      EXPECT_EQ(RecordsOf(dir.Read("REST.AUX")).size(), c.segments) << c.name;
+    }
+    EXPECT_TRUE(dir.Exists("ADJUST.AUX")) << c.name;
+  }
 }
 
 TEST_F(StageFrameTest, WithoutArgumentTheStageOnlyComplains) {

@@ -277,6 +277,28 @@ TEST(Kuro2ProgramTest, SecondRunOnItsOwnOutputChangesNothing) {
   EXPECT_EQ(dir.Read("PARAM.AUX"), param);
 }
 
+TEST(Kuro2ProgramTest, ReachFarBeyondTheGridSmearsOverTheWholeGrid) {
+  // A radius of 2100000000 knots covers the grid as one of 30 does; the run
+  // ends at once all the same.
+  const common::DomainGrid grid = MakeGrid(9, 9, {2});
+  std::string desna[2];
+  for (int k = 0; k < 2; ++k) {
+    harness::WorkDir dir;
+    WriteFiles(dir, grid);
+    dir.Write("TEMEL1.AUX",
+              k == 0 ? "  1.0  1.5  10.0\r\n" : "  1.0  1.5  7.0E+08\r\n");
+    const harness::RunResult r = RunKuro2(dir);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    desna[k] = dir.Read("DESNA.AUX");
+    const std::vector<Vector> vectors = ReadDesna(dir, 25);
+    ASSERT_EQ(vectors.size(), 4u);
+    // The last unknown, (7, 7), lies 4 knots from the -1 point at (3, 5),
+    // beyond a radius of 3, and still gets its share.
+    EXPECT_NE(vectors[0].values[24], 0.0f);
+  }
+  EXPECT_EQ(desna[1], desna[0]);
+}
+
 TEST(Kuro2ProgramTest, EarlyEndsTouchNoFile) {
   struct Case {
     const char* what;
@@ -331,8 +353,12 @@ TEST(Kuro2ProgramTest, RunTimeErrorsPrintTheirPositionAndTouchNoFile) {
     const char* remove;
     const char* adjust;  // replaces ADJUST.AUX when not null
     const char* statement;
+    const char* temel1 = nullptr;  // replaces TEMEL1.AUX when not null
   };
   const std::vector<Case> cases = {
+      // 3 * trunc(T3 + 0.1) does not fit 32 bits; refused before DESNA.AUX.
+      {"reach beyond 32 bits", nullptr, nullptr, "INTEGER(*)",
+       "  1.0  1.0  1.0E+09\r\n"},
       {"no ADJUST.AUX", "ADJUST.AUX", nullptr, "OPEN(ADJUST.AUX)"},
       // Checked before DESNA.AUX is rewritten, so nothing is lost.
       {"no PARAM.AUX", "PARAM.AUX", nullptr, "OPEN(PARAM.AUX)"},
@@ -353,6 +379,7 @@ TEST(Kuro2ProgramTest, RunTimeErrorsPrintTheirPositionAndTouchNoFile) {
     harness::WorkDir dir;
     WriteFiles(dir, MakeGrid(9, 9, {1}));
     if (std::string(c.what) == "empty TEMEL1.AUX") dir.Write("TEMEL1.AUX", "");
+    if (c.temel1) dir.Write("TEMEL1.AUX", c.temel1);
     if (c.remove) dir.Remove(c.remove);
     if (c.adjust) dir.Write("ADJUST.AUX", c.adjust);
     dir.Write("DESNA.AUX", DesnaText(1, 25));

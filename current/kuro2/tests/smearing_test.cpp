@@ -15,6 +15,7 @@ std::unique_ptr<StationRun> OpenWaterRun(int32_t nx, int32_t ny,
                                          common::BellParameters bell) {
   auto run = std::make_unique<StationRun>();
   run->bell = bell;
+  run->smear_radius = common::SmearRadius(bell.smear_reach);
   run->dims = {nx, ny, nx * ny};
   for (int32_t k = 1; k <= nx * ny; ++k) run->knots(k) = 1;
   NumberUnknowns(*run);

@@ -248,6 +248,11 @@ TEST(Kuro4Test, RunTimeErrors) {
   Bay many_posts;
   for (int n = 0; n < 31; ++n)
     many_posts.posts[1 + n % 9].push_back({4, 4, 0, 0});
+  // 25 G points and 6 posts fit their tables, but not the 31 stations of
+  // their REARR.AUX records.
+  Bay many_points;
+  many_points.g_points.assign(25, {2, 2, 0, 0});
+  many_points.posts[1].assign(6, {4, 4, 0, 0});
   const ErrorCase cases[] = {
       {"ADJUST.AUX missing", {{"PARAM.AUX", one_station}}, "OPEN(ADJUST.AUX)"},
       {"malformed station record",
@@ -279,6 +284,12 @@ TEST(Kuro4Test, RunTimeErrors) {
       {"more than 30 current posts",
        {{"ADJUST.AUX", many_posts.AdjustText()}, {"PARAM.AUX", one_station}},
        "POST"},
+      {"N0 + NPT above 30 with REARR.AUX",
+       {{"ADJUST.AUX", many_points.AdjustText()},
+        {"PARAM.AUX", one_station},
+        {"REARR.AUX",
+         Records(std::vector<std::string>(31, " 1 0 0.0 0.0 0.0 0.0"))}},
+       "STATION"},
       {"DRAGA.AUX already there",
        {{"ADJUST.AUX", adjust},
         {"PARAM.AUX", one_station},
@@ -335,7 +346,7 @@ void WriteIslandBay(const harness::WorkDir& dir, int island_class) {
   bay.posts[island_class] = {{4, 4, 2.0f, 3.0f}};
   dir.Write("ADJUST.AUX", bay.AdjustText());
   std::array<int32_t, 10> counts = {};
-  counts[island_class] = 2;  // a count of 2 still takes one solution
+  counts[island_class] = 1;
   dir.Write("PARAM.AUX", ParamText(counts, {}));
   dir.Write("RJESE.AUX",
             SolutionsText({OnUnknowns([](int, int j) { return 0.5f * j; })}));
@@ -408,6 +419,95 @@ TEST(Kuro4Test, IslandBlocksAreTakenInOrder) {
   EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail) << r.out;
 }
 
+// A group counted G in PARAM.AUX has G solutions in RJESE.AUX (one per
+// right-hand side, as BANDSOLV writes them); the group takes the first and
+// the rest are passed over, so every later group and the station
+// representers are read in their places. The solutions passed over are
+// constant fields: taken as an island pattern they would give another
+// coefficient, taken as a representer they have no velocity and the fit
+// matrix would be singular (LOSE.AUX, no DRAGA.AUX).
+struct GroupCase {
+  const char* name;
+  std::array<int32_t, 10> counts;
+  int post_class;               // class of the post at (4, 4), 0: none
+  std::vector<Point> stations;  // PARAM.AUX stations
+  const char* u;                // expected current at (4, 4)
+  const char* v;
+};
+
+TEST(Kuro4Test, EveryGroupSolutionIsReadAndOnlyTheFirstTaken) {
+  const std::vector<float> decoy(9, 7.0f);
+  const auto island_solution = OnUnknowns([](int, int j) { return 0.5f * j; });
+  const auto rep_u = OnUnknowns([](int, int j) { return -1.0f * j; });
+  const auto rep_v = OnUnknowns([](int i, int) { return 1.0f * i; });
+  const std::vector<Point> station = {{4, 4, 12.0f, -3.5f}};
+  const GroupCase cases[] = {
+      // Island 1 (no posts) counted 2, island 2 fitted as in the island
+      // test: C = 1.6. Had island 2 taken the constant, its pattern I + 7
+      // would give C = 3 and the current (0, 3).
+      {"island counted 2 before a fitted island",
+       {0, 2, 1, 0, 0, 0, 0, 0, 0, 0},
+       2,
+       {},
+       "-.80E+00",
+       " .16E+01"},
+      {"base field counted 2 before a station",
+       {2, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+       0,
+       station,
+       " .12E+02",
+       "-.35E+01"},
+      {"island counted 3 before a station",
+       {0, 3, 0, 0, 0, 0, 0, 0, 0, 0},
+       1,
+       station,
+       " .12E+02",
+       "-.35E+01"},
+  };
+  for (const GroupCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    harness::WorkDir dir;
+    Bay bay;
+    if (c.post_class != 0) bay.posts[c.post_class] = {{4, 4, 2.0f, 3.0f}};
+    dir.Write("ADJUST.AUX", bay.AdjustText());
+    dir.Write("PARAM.AUX", ParamText(c.counts, c.stations));
+    std::vector<std::vector<float>> solutions;
+    std::string otok;
+    for (int group = 0; group < 10; ++group) {
+      if (c.counts[group] == 0) continue;
+      solutions.push_back(group == 0 ? std::vector<float>(9, 0.0f)
+                                     : island_solution);
+      for (int k = 2; k <= c.counts[group]; ++k) solutions.push_back(decoy);
+      if (group != 0) otok += IslandBlock(group);
+    }
+    for (size_t s = 0; s < c.stations.size(); ++s) {
+      solutions.push_back(rep_u);
+      solutions.push_back(rep_v);
+    }
+    dir.Write("RJESE.AUX", SolutionsText(solutions));
+    if (!otok.empty()) dir.Write("OTOK.AUX", otok);
+    if (c.counts[0] != 0) dir.Write("TEMEL1.AUX", Records({" 1.0 1.0 0.0"}));
+    const harness::RunResult r = RunKuro4(dir);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_FALSE(dir.Exists("LOSE.AUX"));
+    ASSERT_TRUE(dir.Exists("DRAGA.AUX")) << r.out;
+    const std::string draga = dir.Read("DRAGA.AUX");
+    EXPECT_EQ(FieldValue(draga, 4, 4, 0), c.u);
+    EXPECT_EQ(FieldValue(draga, 4, 4, 1), c.v);
+  }
+
+  // A file without the group's further solutions is too short.
+  harness::WorkDir dir;
+  dir.Write("ADJUST.AUX", Bay{}.AdjustText());
+  dir.Write("PARAM.AUX", ParamText({0, 2, 0, 0, 0, 0, 0, 0, 0, 0}, {}));
+  dir.Write("OTOK.AUX", IslandBlock(1));
+  dir.Write("RJESE.AUX", SolutionsText({island_solution}));
+  const harness::RunResult r = RunKuro4(dir);
+  EXPECT_EQ(r.exit_code, 1);
+  EXPECT_NE(r.err.find("READ(RJESE.AUX)"), std::string::npos) << r.err;
+  EXPECT_FALSE(dir.Exists("DRAGA.AUX"));
+}
+
 // ---- Station fit ----
 
 // One station at (4, 4) measuring (12, -3.5) over a start field (2, 1). The
@@ -437,6 +537,36 @@ TEST(Kuro4Test, SingleStationGetsItsMeasuredCurrent) {
                        "   1   12.00   -3.50\n\n\r"),
             std::string::npos)
       << r.out;
+}
+
+// Station 2 is the post of class 1 (record N0 + 1 of REARR.AUX): the edit
+// that changes the post's measurement to (4, 6) changes the station's too,
+// and the fit takes it. Station 1, the G point (2, 2), carries no unknown:
+// it is listed but has no record in DOPUN1.AUX.
+TEST(Kuro4Test, PostEditReachesItsStation) {
+  harness::WorkDir dir;
+  Bay bay;
+  bay.g_points = {{2, 2, 1.0f, 1.0f}};
+  bay.posts[1] = {{4, 4, 2.0f, 3.0f}};
+  dir.Write("ADJUST.AUX", bay.AdjustText());
+  dir.Write("PARAM.AUX",
+            ParamText(kNoGroups, {{2, 2, 1.0f, 1.0f}, {4, 4, 2.0f, 3.0f}}));
+  dir.Write("REARR.AUX",
+            Records({" 1 0 0.0 0.0 0.0 0.0", " 1 1 3.0 3.0 4.0 6.0"}));
+  const std::vector<float> zeros(9, 0.0f);
+  dir.Write("RJESE.AUX",
+            SolutionsText({zeros, zeros,
+                           OnUnknowns([](int, int j) { return -1.0f * j; }),
+                           OnUnknowns([](int i, int) { return 1.0f * i; })}));
+  const harness::RunResult r = RunKuro4(dir);
+  ASSERT_EQ(r.exit_code, 0) << r.err;
+  const std::string draga = dir.Read("DRAGA.AUX");
+  EXPECT_EQ(FieldValue(draga, 4, 4, 0), " .40E+01");
+  EXPECT_EQ(FieldValue(draga, 4, 4, 1), " .60E+01");
+  EXPECT_NE(r.out.find("\n   1    1.00    1.00\n   2    4.00    6.00\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(dir.Read("DOPUN1.AUX"), "   .30\r\n  3.00  3.00\r\n");
 }
 
 TEST(Kuro4Test, ZeroPivotLeavesLoseAuxAndNoField) {

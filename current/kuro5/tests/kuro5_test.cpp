@@ -35,6 +35,19 @@ void WriteBay(const harness::WorkDir& dir) {
   }
 }
 
+// The console of a drawing of the three-column bay once the title is known:
+// two empty records, the progress word over the columns (nothing, "p",
+// "pr"; each "+" record overwrites the line before), the progress line
+// blanked with 18 blanks, and two empty records.
+const std::string kDrawingConsole = "\n\rp" + std::string(14, ' ') + "\rpr" +
+                                    std::string(13, ' ') + "\r" +
+                                    std::string(18, ' ') + "\n\n\n";
+// The beep, two empty records, the question in two records and two empty
+// records; the typed line ends the open line.
+const std::string kTitleQuestion =
+    "\a\n\n\n Enter title for the figure of reconstructed \n"
+    "                current field\n\n\n";
+
 harness::RunResult RunKuro5(const harness::WorkDir& dir,
                             std::string_view input = {}) {
   return harness::Run(dir, harness::BuiltProgram("KURO5"), std::nullopt, input,
@@ -49,11 +62,8 @@ TEST(Kuro5Test, GoldenDrawingFile) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(dir.Read("CRTEZ.AUX"), DataFile("CRTEZ.expected"));
   EXPECT_FALSE(dir.Exists("LOSE.AUX"));
-  // The title came from LEGEND.AUX: no beep, no question.
-  EXPECT_EQ(r.out.find('\a'), std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("Enter title"), std::string::npos) << r.out;
-  // Progress word over the three columns: nothing, "p", "pr".
-  EXPECT_NE(r.out.find("pr"), std::string::npos) << r.out;
+  // The title came from LEGEND.AUX: no beep and no question.
+  EXPECT_EQ(r.out, kDrawingConsole);
 }
 
 // A drawing needs a largest speed of at least 1.0E-12 cm/s.
@@ -192,7 +202,7 @@ TEST(Kuro5Test, TitleFromLegendFile) {
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const std::string crtez = dir.Read("CRTEZ.AUX");
     EXPECT_EQ(crtez.substr(0, 62), TitleRecord(title) + "\r\n");
-    EXPECT_EQ(r.out.find("Enter title"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out, kDrawingConsole);
   }
 }
 
@@ -206,13 +216,9 @@ TEST(Kuro5Test, TitleDialogue) {
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const std::string crtez = dir.Read("CRTEZ.AUX");
     EXPECT_EQ(crtez.substr(0, 62), TitleRecord(title) + "\r\n");
-    // The beep, the question and, after the typed line, the drawing as in
-    // the golden file.
-    EXPECT_NE(r.out.find('\a'), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(" Enter title for the figure of reconstructed \n"
-                         "                current field"),
-              std::string::npos)
-        << r.out;
+    // The question and, after the typed line, the drawing as in the golden
+    // file.
+    EXPECT_EQ(r.out, kTitleQuestion + kDrawingConsole);
     EXPECT_EQ(crtez.substr(62), DataFile("CRTEZ.expected").substr(62));
   }
 }

@@ -263,28 +263,47 @@ TEST_F(TracdrvTest, AGridRebuildThatKeepsFailingEnds) {
     std::string name;
     std::string scenario;
     Log starts;
+    bool grid_files_dropped;  // the KURO0 failure's clean-up ran
+    std::string lose;         // LOSE.AUX at the end
   };
   const Case cases[] = {
+      // KURO0's answer stays in its LOSE.AUX.
       {"KURO0 aborted by the user",
-       "VENDUS * create IZVOR.AUX\nKURO0 1 create LOSE.AUX\n",
-       {"VENDUS|1", "KURO0|01"}},
+       "VENDUS * create IZVOR.AUX\nKURO0 1 create LOSE.AUX N\n",
+       {"VENDUS|1", "KURO0|01"},
+       true,
+       "N"},
+      {"KURO0 aborted, leaving a new domain file",
+       "VENDUS * create IZVOR.AUX\nKURO0 1 create LOSE.AUX N\n"
+       "KURO0 1 create NOVI.AUX\n",
+       {"VENDUS|1", "KURO0|01", "RUHELA|12"},
+       true,
+       "N"},
       {"KURO0 fails twice",
        "VENDUS * create IZVOR.AUX\n",
-       {"VENDUS|1", "KURO0|01", "VENDUS|1", "KURO0|01"}},
+       {"VENDUS|1", "KURO0|01", "VENDUS|1", "KURO0|01"},
+       true,
+       ""},
       {"KURO0 fails twice, leaving new domain files",
        "VENDUS * create IZVOR.AUX\nKURO0 * create NOVI.AUX\n",
        {"VENDUS|1", "KURO0|01", "RUHELA|12", "VENDUS|1", "KURO0|01",
-        "RUHELA|12"}},
-      {"VENDUS makes no water mask", "", {"VENDUS|1", "VENDUS|1"}},
+        "RUHELA|12"},
+       true,
+       ""},
+      {"VENDUS makes no water mask", "", {"VENDUS|1", "VENDUS|1"}, false, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Fresh();
-    TouchAll({"DOMAIN.AUX", "POMOC.AUX", "RJESE.AUX"});
+    TouchAll(
+        {"DOMAIN.AUX", "POMOC.AUX", "RJESE.AUX", "OPBOUN.AUX", "CORRECT.AUX"});
     const harness::RunResult result = Run(c.scenario);
     EXPECT_EQ(result.exit_code, 0);
     EXPECT_THAT(dir().FakeLog(), ElementsAreArray(c.starts));
     EXPECT_TRUE(dir().Exists("LOSE.AUX"));
+    EXPECT_EQ(dir().Read("LOSE.AUX"), c.lose);
+    EXPECT_EQ(!dir().Exists("OPBOUN.AUX"), c.grid_files_dropped);
+    EXPECT_EQ(!dir().Exists("CORRECT.AUX"), c.grid_files_dropped);
   }
 }
 
