@@ -60,9 +60,8 @@ Decimal Expand(double a, int significant) {
   if (all) significant = kAllDigits;
   significant = std::max(significant, 2);  // keeps the point in the text
   char buf[kAllDigits + 16];
-  const std::to_chars_result res =
-      std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific,
-                    significant - 1);
+  const std::to_chars_result res = std::to_chars(
+      buf, buf + sizeof buf, a, std::chars_format::scientific, significant - 1);
   // buf: d.dddd...e[+-]xx
   const char* e = buf + 2 + (significant - 1);
   x.digits.reserve(significant);
