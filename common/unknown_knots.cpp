@@ -26,6 +26,9 @@ int32_t NumberUnknownKnots(const GridDims& grid, std::span<const int32_t> mask,
   const int32_t ny = grid.ny;
   auto code = [&](int32_t i, int32_t j) { return mask[(i - 1) * ny + j - 1]; };
   for (int64_t k = 0; k < nxy; ++k) numbers[k] = 0;
+  // Fewer than five rows or columns leave no knot with a whole 5x5 block
+  // (this also keeps NX - 2 and NY - 2 from overflowing).
+  if (grid.nx < 5 || grid.ny < 5) return 0;
 
   int32_t nn = 0;
   for (int32_t i = 3; i <= grid.nx - 2; ++i) {

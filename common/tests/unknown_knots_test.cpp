@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,13 @@ TEST(UnknownKnotsTest, GridsTooSmallForAnUnknown) {
   EXPECT_EQ(NumberAt(m, numbers, 3, 3), 1);
   // Negative dimensions mean no knots, whatever their product.
   EXPECT_EQ(NumberUnknownKnots({-3, -3, 9}, {}, {}, false), 0);
+  // Extreme dimensions of a damaged file: nothing is read or numbered.
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  for (const GridDims& dims :
+       {GridDims{kMin, 20, 0}, GridDims{20, kMin, 0}, GridDims{kMin, kMin, 0},
+        GridDims{0, 2147483647, 0}}) {
+    EXPECT_EQ(NumberUnknownKnots(dims, {}, {}, false), 0) << dims.nx;
+  }
 }
 
 TEST(UnknownKnotsTest, ShortArraysAreARunTimeError) {

@@ -153,17 +153,16 @@ void ShowBoundarySummary(GridStage& stage, int32_t records, int32_t segments) {
   platform::RestoreTextMode();
 }
 
-void WriteDomainGridFile(GridStage& stage) {
+namespace {
+
+// The records of ADJUST.AUX: header, counts, mask and the point records.
+void WriteDomainGridRecords(GridStage& stage, common::RecordWriter& adjust) {
   StageConsole& console = stage.console;
   common::DomainGrid& grid = stage.grid;
-  console.Record("");
-  console.Record("");
-  common::RecordWriter adjust = common::RecordWriter::CreateNew("ADJUST.AUX");
   common::WriteDomainHeader(adjust, grid);
   if (platform::FileExists("WDCMODEL.AUX")) {
     common::WriteDomainCounts(adjust, {});
     common::WriteDomainMask(adjust, grid);
-    adjust.Close();
     return;
   }
   common::WriteDomainCounts(adjust, grid.counts);
@@ -190,6 +189,23 @@ void WriteDomainGridFile(GridStage& stage) {
                          60));
     console.Record(PadTo(" is skipped because it is far from the grid.", 60));
     common::PauseForEnter(console);
+  }
+}
+
+}  // namespace
+
+void WriteDomainGridFile(GridStage& stage) {
+  StageConsole& console = stage.console;
+  console.Record("");
+  console.Record("");
+  common::RecordWriter adjust = common::RecordWriter::CreateNew("ADJUST.AUX");
+  // Only a whole file may stand: an end here (the pause of a skipped flow
+  // point at the end of input) takes the part written with it.
+  try {
+    WriteDomainGridRecords(stage, adjust);
+  } catch (...) {
+    adjust.CloseAndDelete();
+    throw;
   }
   adjust.Close();
 }

@@ -1,5 +1,6 @@
 // The open-boundary phase of the grid stage: OPBOUN.AUX onto the domain mask,
 // short runs as flow points, longer runs as REST.AUX segments.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -75,8 +76,59 @@ bool IsBoundaryCode(int32_t code) {
   return code == DomainCode::ClosedBoundary || code == DomainCode::OpenBoundary;
 }
 
+// A range of steps, empty when first > last.
+struct StepRange {
+  int64_t first = 0;
+  int64_t last = -1;
+};
+
+int64_t FloorDiv(int64_t x, int64_t d) {
+  const int64_t q = x / d;
+  return (x % d != 0 && (x < 0) != (d < 0)) ? q - 1 : q;
+}
+int64_t CeilDiv(int64_t x, int64_t d) { return -FloorDiv(-x, d); }
+
+// Narrows `range` to the n with 1 <= start + n * step <= size.
+void KeepOnAxis(StepRange& range, int64_t start, int64_t step, int64_t size) {
+  if (step == 0) {
+    if (start < 1 || start > size) range = {};
+    return;
+  }
+  const int64_t low = step > 0 ? CeilDiv(1 - start, step)
+                               : CeilDiv(size - start, step);
+  const int64_t high = step > 0 ? FloorDiv(size - start, step)
+                                : FloorDiv(1 - start, step);
+  range.first = std::max(range.first, low);
+  range.last = std::min(range.last, high);
+}
+
+// The steps n of first..last whose knot (I + n*SI, J + n*SJ) lies on the
+// grid. They form one range, since the knots move by a constant step (all
+// of them are one knot when the step is 0); the steps off the grid have the
+// code Outside, so a scan may leave them out however long the line is.
+StepRange OnGridSteps(const GridStage& stage, int64_t i, int64_t j, int64_t si,
+                      int64_t sj, int64_t first, int64_t last) {
+  StepRange range{first, last};
+  KeepOnAxis(range, i, si, stage.grid.dims.nx);
+  KeepOnAxis(range, j, sj, stage.grid.dims.ny);
+  return range;
+}
+
+// The steps 0..L of the line that lie on the grid. |K| * |DI| fits 64 bits.
+StepRange LineSteps(const GridStage& stage, const BoundaryRecord& b) {
+  return OnGridSteps(stage, b.i0, b.j0, static_cast<int64_t>(b.k) * b.di,
+                     static_cast<int64_t>(b.k) * b.dj, 0, b.l);
+}
+
+// A line of step 0 (K = 0, or DI = DJ = 0) stands on one knot L + 1 times.
+bool StandsOnOneKnot(const BoundaryRecord& b) {
+  return b.k == 0 || (b.di == 0 && b.dj == 0);
+}
+
 void SetRunCodes(GridStage& stage, const BoundaryRecord& b, int64_t first,
                  int64_t count, int32_t code) {
+  // On a line of step 0 every knot of the run is the first one.
+  if (StandsOnOneKnot(b)) count = std::min<int64_t>(count, 1);
   for (int64_t n = first; n < first + count; ++n) {
     const Knot knot = *KnotOfStep(stage, b, n);
     stage.grid.Code(knot.i, knot.j) = code;
@@ -151,7 +203,9 @@ std::vector<float> ReadDepthField(const GridStage& stage) {
 
 // The line is closed: every knot of it inside the domain becomes boundary.
 void CloseLine(GridStage& stage, const BoundaryRecord& b) {
-  for (int64_t n = 0; n <= b.l; ++n) {
+  StepRange steps = LineSteps(stage, b);
+  if (StandsOnOneKnot(b)) steps.last = std::min(steps.last, steps.first);
+  for (int64_t n = steps.first; n <= steps.last; ++n) {
     const std::optional<Knot> knot = KnotOfStep(stage, b, n);
     if (knot && stage.grid.Code(knot->i, knot->j) != DomainCode::Outside) {
       stage.grid.Code(knot->i, knot->j) = DomainCode::ClosedBoundary;
@@ -260,7 +314,24 @@ float DepthRatio(const GridStage& stage, const std::vector<float>& depth,
                                    static_cast<int32_t>(j))];
   };
   float sum = depth_at(1) / 2.0f;
-  for (int64_t k = 2; k <= count - 1; ++k) sum += depth_at(k);
+  if (b.di == 0 && b.dj == 0) {
+    // Every knot is the first one: the sum of its depths stops changing once
+    // adding one more no longer changes it.
+    const float depth = depth_at(1);
+    for (int64_t k = 2; k <= count - 1; ++k) {
+      const float next = sum + depth;
+      const bool settled = next == sum || std::isnan(next);
+      sum = next;
+      if (settled) break;
+    }
+  } else {
+    // Only the knots on the grid add a depth; the others add 0, which
+    // changes nothing but the sign of a zero sum.
+    const StepRange on =
+        OnGridSteps(stage, start.i, start.j, b.di, b.dj, 1, count - 2);
+    for (int64_t k = on.first + 1; k <= on.last + 1; ++k) sum += depth_at(k);
+    if (on.first > 1 || on.last < count - 2) sum += 0.0f;
+  }
   sum += depth_at(count) / 2.0f;
   return sum / (static_cast<float>(count - 1) * stage.havg);
 }
@@ -320,16 +391,23 @@ void HandleRun(GridStage& stage, BoundaryRecord& b, int64_t first, int64_t last,
 void PlaceBoundaryLine(GridStage& stage, BoundaryRecord& b,
                        BoundaryOutput& out) {
   bool found = false;
-  int64_t n = 0;
-  while (n <= b.l) {
+  const StepRange steps = LineSteps(stage, b);
+  int64_t n = steps.first;
+  while (n <= steps.last) {
     if (!IsBoundaryCode(CodeOfStep(stage, b, n))) {
+      if (StandsOnOneKnot(b)) break;  // no step of the line is different
       ++n;
       continue;
     }
     found = true;
     int64_t last = n;
-    while (last + 1 <= b.l && IsBoundaryCode(CodeOfStep(stage, b, last + 1))) {
-      ++last;
+    if (StandsOnOneKnot(b)) {
+      last = steps.last;  // one run of every step
+    } else {
+      while (last + 1 <= steps.last &&
+             IsBoundaryCode(CodeOfStep(stage, b, last + 1))) {
+        ++last;
+      }
     }
     HandleRun(stage, b, n, last, out);
     n = last + 2;  // the step right after a run cannot start one

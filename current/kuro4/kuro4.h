@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <source_location>
 #include <span>
 #include <string_view>
 
@@ -57,6 +58,23 @@ struct CurrentPost {
   int32_t post_class = 0;
 };
 
+// KnotIndex (I - 1) * NY + J and FieldIndex (k - 1) * NXY + KnotIndex with
+// every difference, product and sum checked: a knot far off the grid, as a
+// damaged station or post record may name, is a run-time error.
+inline int32_t CheckedKnotIndex(
+    const common::GridDims& g, int32_t i, int32_t j,
+    std::source_location where = std::source_location::current()) {
+  return common::CheckedAdd(
+      common::CheckedMul(common::CheckedSub(i, 1, where), g.ny, where), j,
+      where);
+}
+inline int32_t CheckedFieldIndex(
+    const common::GridDims& g, int32_t k, int32_t i, int32_t j,
+    std::source_location where = std::source_location::current()) {
+  return common::CheckedAdd(common::CheckedMul(k - 1, g.nxy, where),
+                            CheckedKnotIndex(g, i, j, where), where);
+}
+
 struct State {
   common::GridDims dims;
   // Field 1: the DomainCode mask; field 2: the unknown number of every knot.
@@ -82,15 +100,20 @@ struct State {
   common::ProgressWord progress;
   double eps = 1.0e-7;
 
-  // Accessors by knot.
-  int32_t& Mask(int32_t i, int32_t j) {
-    return knots(common::FieldIndex(dims, kMaskField, i, j));
+  // Accessors by knot; a knot whose index overflows or lies beyond the array
+  // is a run-time error at `where`.
+  int32_t& Mask(int32_t i, int32_t j,
+                std::source_location where = std::source_location::current()) {
+    return knots(CheckedFieldIndex(dims, kMaskField, i, j, where), where);
   }
-  int32_t& Unknown(int32_t i, int32_t j) {
-    return knots(common::FieldIndex(dims, kUnknownField, i, j));
+  int32_t& Unknown(
+      int32_t i, int32_t j,
+      std::source_location where = std::source_location::current()) {
+    return knots(CheckedFieldIndex(dims, kUnknownField, i, j, where), where);
   }
-  float& Field(int32_t k, int32_t i, int32_t j) {
-    return fields(common::FieldIndex(dims, k, i, j));
+  float& Field(int32_t k, int32_t i, int32_t j,
+               std::source_location where = std::source_location::current()) {
+    return fields(CheckedFieldIndex(dims, k, i, j, where), where);
   }
   // The NY values of row I of field k (1-4) of the real fields.
   std::span<float> FieldRow(int32_t k, int32_t i);

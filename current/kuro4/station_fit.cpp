@@ -27,8 +27,8 @@ bool CarriesUnknown(State& state, const StationEntry& station) {
 void CopyWindow(State& state, int32_t q, const StationEntry& station) {
   for (int32_t a = -3; a <= 3; ++a) {
     for (int32_t b = -3; b <= 3; ++b) {
-      const int32_t i = station.i + a;
-      const int32_t j = station.j + b;
+      const int32_t i = common::CheckedAdd(station.i, a);
+      const int32_t j = common::CheckedAdd(station.j, b);
       if (!common::OnGrid(state.dims, i, j)) continue;
       const int32_t n = state.Unknown(i, j);
       state.Field(kPatternField, i, j) =

@@ -26,12 +26,12 @@ void VelocityFromStreamFunction(State& state, int32_t i, int32_t j, float& u,
   v = 0.0f;
   for (int32_t a = -1; a <= 1; ++a) {
     for (int32_t b = -1; b <= 1; ++b) {
-      int32_t ia = i + a;
-      int32_t jb = j + b;
-      if (ia < 1) ia = i + 1;
-      if (jb < 1) jb = j + 1;
-      if (ia > g.nx) ia = i - 1;
-      if (jb > g.ny) jb = j - 1;
+      int32_t ia = common::CheckedAdd(i, a);
+      int32_t jb = common::CheckedAdd(j, b);
+      if (ia < 1) ia = common::CheckedAdd(i, 1);
+      if (jb < 1) jb = common::CheckedAdd(j, 1);
+      if (ia > g.nx) ia = common::CheckedSub(i, 1);
+      if (jb > g.ny) jb = common::CheckedSub(j, 1);
       const float f = state.Field(field, ia, jb);
       u = u - f * HalfSign(b) * (2.0f - static_cast<float>(std::abs(a)));
       v = v + f * HalfSign(a) * (2.0f - static_cast<float>(std::abs(b)));
@@ -41,7 +41,7 @@ void VelocityFromStreamFunction(State& state, int32_t i, int32_t j, float& u,
   v = 0.25f * v;
   float divisor = 1.0f;
   if (state.topography) {
-    divisor = state.relative_depth(common::KnotIndex(g, i, j));
+    divisor = state.relative_depth(CheckedKnotIndex(g, i, j));
     if (divisor == 0.0f) throw ZeroDepthAtKnot{i, j};
   }
   u = u / divisor;

@@ -251,6 +251,24 @@ TEST(BandsolvProgramTest, GridWithoutUnknownsEndsAfterTheReport) {
   EXPECT_FALSE(dir.Exists("RJESE.AUX"));
 }
 
+// A damaged header whose NX or NY is the most negative integer: no knot, no
+// unknown, the same end as a grid without unknowns.
+TEST(BandsolvProgramTest, ExtremeNegativeGridSizesGiveNoUnknowns) {
+  for (const char* header : {"-2147483648  20", "   5 -2147483648",
+                             "-2147483648 -2147483648"}) {
+    harness::WorkDir dir;
+    testing::WriteParam(dir, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {});
+    dir.Write("ADJUST.AUX", std::string(header) +
+                                "\r\n   0   0   0   0   0   0   0   0   0   0"
+                                "   0   0\r\n1\r\n1\r\n1\r\n1\r\n1\r\n");
+    testing::WriteDesna(dir, SomeRightHandSides(1, 0));
+    const harness::RunResult r = RunBandsolv(dir);
+    ASSERT_EQ(r.exit_code, 0) << header << r.err;
+    EXPECT_EQ(r.out, ShownReport("     0", "     0") + "\n") << header;
+    EXPECT_FALSE(dir.Exists("RJESE.AUX")) << header;
+  }
+}
+
 TEST(BandsolvProgramTest, GridBeyondMaxKnotsIsRefused) {
   harness::WorkDir dir;
   testing::WriteParam(dir, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {});

@@ -221,6 +221,24 @@ TEST_F(DomainGridFileTest, FlowPointFarFromTheGridIsReportedAndSkipped) {
   EXPECT_EQ(records.back().substr(0, 8), "   5   5");
 }
 
+TEST_F(DomainGridFileTest, EndOfInputAtTheSkippedFlowPointLeavesNoGridFile) {
+  // The pause comes while ADJUST.AUX is being written, before the records of
+  // the flow point after the skipped one.
+  std::string rows;
+  for (int i = 1; i <= 20; ++i) {
+    rows += std::string(9, i <= 11 ? '1' : '0') + "\n";
+  }
+  WriteGrid(20, 9, rows);
+  WriteBasin("F, 18.5, 4.5, 10\r\nF, 0.5, 4.5, 10\r\n");
+  const harness::RunResult result = Run("");
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_NE(result.err.find("READ(*)"), std::string::npos) << result.err;
+  EXPECT_NE(result.out.find("is skipped because it is far from the grid."),
+            std::string::npos)
+      << result.out;
+  EXPECT_FALSE(dir.Exists("ADJUST.AUX"));
+}
+
 TEST_F(DomainGridFileTest, GridWithoutCoreKnotsCountsNothing) {
   // A 6 x 6 grid has no knot 3 away from every edge.
   WriteGrid(6, 6, AllWaterRows(6, 6), "0", "5");

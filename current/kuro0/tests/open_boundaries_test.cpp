@@ -67,6 +67,56 @@ TEST_F(OpenBoundariesTest, LongRunsBecomeSegmentsWithLoweredClasses) {
   }
 }
 
+// Lines of 2147483647 steps, most of them off the grid, and lines whose
+// steps all stand on one knot (K = 0, or DI = DJ = 0): the runs are what the
+// knots on the grid give, and the stage ends at once. With velocities the
+// depth ratio sums 2^31 depths: in single precision the sum stops growing
+// at 2^28 when every knot is the same one (depth 10), and takes the 10 knots
+// on the grid when the unit steps walk along the line.
+TEST_F(OpenBoundariesTest, VeryLongLinesAndLinesOnOneKnotEndPromptly) {
+  struct Case {
+    const char* name;
+    const char* record;
+    const char* rest;
+    const char* row2;
+  };
+  const Case cases[] = {
+      {"along the ring", "2 1 0 1 1 2147483647 100 1 1 0",
+       "   2   2   0   1   1  11    .5588E-08    .1000E+01   1",
+       "03333333333330"},
+      {"step 0", "2 5 0 1 0 2147483647 100 1 1 0",
+       "   2   5   0   1   0****    .1000E+01    .1000E+01   1",
+       "02223222222220"},
+      {"direction 0", "2 5 0 0 1 2147483647 100 1 1 0",
+       "   2   5   0   0   1****    .1000E+01    .1000E+01   1",
+       "02223222222220"},
+      {"step 0, velocity", "2 5 0 1 0 2147483647 5 1 1 1",
+       "   2   5   0   1   0****    .4750E+02    .1000E+01   1",
+       "02223222222220"},
+      {"direction 0, velocity", "2 5 0 0 1 2147483647 5 1 1 1",
+       "   2   5   0   0   1****    .1342E+09    .1000E+01   1",
+       "02223222222220"},
+  };
+  std::string depths = " 0.0 0.0\r\n";
+  for (int i = 1; i <= 10; ++i) {
+    for (int k = 1; k <= 10; ++k) depths += " .1000E+02";
+    depths += "\r\n .1000E+02 .1000E+02 .1000E+02 .1000E+02\r\n";
+  }
+  dir.Write("TOPOGH.AUX", depths);
+  for (const Case& c : cases) {
+    dir.Remove("ADJUST.AUX");
+    dir.Remove("REST.AUX");
+    WriteBoundaries(std::string(c.record) + "\r\n");
+    const harness::RunResult result =
+        harness::Run(dir, harness::BuiltProgram("KURO0"), "00", "y\n\n", 10);
+    ASSERT_FALSE(result.timed_out) << c.name;
+    ASSERT_EQ(result.exit_code, 0) << c.name << result.err;
+    EXPECT_EQ(Rest(), std::vector<std::string>{c.rest}) << c.name;
+    ASSERT_EQ(MaskRows(10).size(), 10u) << c.name;
+    EXPECT_EQ(MaskRows(10)[1], c.row2) << c.name;
+  }
+}
+
 TEST_F(OpenBoundariesTest, LoweredClassStaysForTheLaterRunsOfTheRecord) {
   // Land at J = 10 and 11 splits the domain: along I = 2 the line meets a
   // run of 5 knots (J = 5..9), then one of 8 (J = 12..19). The first run

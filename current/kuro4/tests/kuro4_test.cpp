@@ -230,6 +230,13 @@ TEST(Kuro4Test, ParamMissingGivesOnlyTheBlankProgressLine) {
 
 // ---- Run-time errors ----
 
+// One OTOK.AUX block of the 7 x 7 bay: row I holds the digit I.
+std::string IslandBlock(int id) {
+  std::vector<std::string> lines = {" " + std::to_string(id)};
+  for (int i = 1; i <= 7; ++i) lines.push_back(std::string(7, '0' + i));
+  return Records(lines);
+}
+
 struct ErrorCase {
   const char* name;
   std::vector<std::pair<std::string, std::string>> files;
@@ -253,8 +260,39 @@ TEST(Kuro4Test, RunTimeErrors) {
   Bay many_points;
   many_points.g_points.assign(25, {2, 2, 0, 0});
   many_points.posts[1].assign(6, {4, 4, 0, 0});
+  // Knots whose index cannot be formed in 32 bits: a station, and a current
+  // post of class 1 with island 1 to fit (its record replaced by hand, since
+  // (2I4) cannot hold the number).
+  auto far_station = [](const char* record) {
+    return Records({"   0   0   0   0   0   0   0   0   0   0", record});
+  };
+  Bay one_post;
+  one_post.posts[1] = {{4, 4, 2.0f, 3.0f}};
+  std::string far_post = one_post.AdjustText();
+  far_post.replace(far_post.rfind("   4   4"), 8, "2147483647 4");
   const ErrorCase cases[] = {
       {"ADJUST.AUX missing", {{"PARAM.AUX", one_station}}, "OPEN(ADJUST.AUX)"},
+      {"station far beyond the last row",
+       {{"ADJUST.AUX", adjust},
+        {"PARAM.AUX", far_station(" 2147483647 4 1.0 2.0")},
+        {"RJESE.AUX", two_solutions}},
+       "INTEGER(*)"},
+      {"station far before the first row",
+       {{"ADJUST.AUX", adjust},
+        {"PARAM.AUX", far_station(" -2147483648 4 1.0 2.0")},
+        {"RJESE.AUX", two_solutions}},
+       "INTEGER(-)"},
+      {"station far beyond the last column",
+       {{"ADJUST.AUX", adjust},
+        {"PARAM.AUX", far_station(" 4 2147483647 1.0 2.0")},
+        {"RJESE.AUX", two_solutions}},
+       "INTEGER(+)"},
+      {"island post far off the grid",
+       {{"ADJUST.AUX", far_post},
+        {"PARAM.AUX", ParamText({0, 1, 0, 0, 0, 0, 0, 0, 0, 0}, {})},
+        {"RJESE.AUX", SolutionsText({std::vector<float>(9, 0.0f)})},
+        {"OTOK.AUX", IslandBlock(1)}},
+       "INTEGER(*)"},
       {"malformed station record",
        {{"ADJUST.AUX", adjust},
         {"PARAM.AUX", Records({"   0   0   0   0   0   0   0   0   0   0",
@@ -350,12 +388,6 @@ void WriteIslandBay(const harness::WorkDir& dir, int island_class) {
   dir.Write("PARAM.AUX", ParamText(counts, {}));
   dir.Write("RJESE.AUX",
             SolutionsText({OnUnknowns([](int, int j) { return 0.5f * j; })}));
-}
-
-std::string IslandBlock(int id) {
-  std::vector<std::string> lines = {" " + std::to_string(id)};
-  for (int i = 1; i <= 7; ++i) lines.push_back(std::string(7, '0' + i));
-  return Records(lines);
 }
 
 struct EditCase {
