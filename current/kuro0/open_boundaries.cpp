@@ -94,10 +94,10 @@ void KeepOnAxis(StepRange& range, int64_t start, int64_t step, int64_t size) {
     if (start < 1 || start > size) range = {};
     return;
   }
-  const int64_t low = step > 0 ? CeilDiv(1 - start, step)
-                               : CeilDiv(size - start, step);
-  const int64_t high = step > 0 ? FloorDiv(size - start, step)
-                                : FloorDiv(1 - start, step);
+  const int64_t low =
+      step > 0 ? CeilDiv(1 - start, step) : CeilDiv(size - start, step);
+  const int64_t high =
+      step > 0 ? FloorDiv(size - start, step) : FloorDiv(1 - start, step);
   range.first = std::max(range.first, low);
   range.last = std::min(range.last, high);
 }

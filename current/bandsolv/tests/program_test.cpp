@@ -254,8 +254,8 @@ TEST(BandsolvProgramTest, GridWithoutUnknownsEndsAfterTheReport) {
 // A damaged header whose NX or NY is the most negative integer: no knot, no
 // unknown, the same end as a grid without unknowns.
 TEST(BandsolvProgramTest, ExtremeNegativeGridSizesGiveNoUnknowns) {
-  for (const char* header : {"-2147483648  20", "   5 -2147483648",
-                             "-2147483648 -2147483648"}) {
+  for (const char* header :
+       {"-2147483648  20", "   5 -2147483648", "-2147483648 -2147483648"}) {
     harness::WorkDir dir;
     testing::WriteParam(dir, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {});
     dir.Write("ADJUST.AUX", std::string(header) +
