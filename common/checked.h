@@ -7,6 +7,7 @@
 #include <source_location>
 #include <string>
 
+#include "common/grid.h"
 #include "common/run_time_error.h"
 
 namespace common {
@@ -37,6 +38,21 @@ inline int32_t CheckedMul(
   int32_t r;
   if (__builtin_mul_overflow(a, b, &r)) ThrowIntegerOverflow("*", where);
   return r;
+}
+
+// KnotIndex and FieldIndex with every difference, product and sum checked: a
+// knot far off the grid, as a damaged record may name, is a run-time error
+// instead of an index that lands on another knot.
+inline int32_t CheckedKnotIndex(
+    const GridDims& g, int32_t i, int32_t j,
+    std::source_location where = std::source_location::current()) {
+  return CheckedAdd(CheckedMul(CheckedSub(i, 1, where), g.ny, where), j, where);
+}
+inline int32_t CheckedFieldIndex(
+    const GridDims& g, int32_t k, int32_t i, int32_t j,
+    std::source_location where = std::source_location::current()) {
+  return CheckedAdd(CheckedMul(CheckedSub(k, 1, where), g.nxy, where),
+                    CheckedKnotIndex(g, i, j, where), where);
 }
 
 // A 1-based array of N elements whose index is checked on every access:

@@ -24,7 +24,7 @@ void RunBuiltInInterpreter(std::string_view tail);
 
 // True when the DOS name holds '*' or '?'.
 bool HasWildcard(std::string_view dos_name);
-// Linux paths of the regular files a DOS file specification names: the one
+// Linux paths of the regular files a DOS file name or pattern names: the one
 // file for a plain name, every match for a wildcard, sorted by name.
 std::vector<std::string> MatchingFiles(std::string_view dos_spec);
 

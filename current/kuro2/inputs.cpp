@@ -94,8 +94,8 @@ void ReadKeptVectors(StationRun& run, int32_t wanted) {
 }
 
 int32_t UnknownNumber(StationRun& run, int32_t i, int32_t j) {
-  const int32_t knot = CheckedAdd(CheckedMul(CheckedSub(i, 1), run.dims.ny), j);
-  return run.knots(CheckedAdd(run.dims.nxy, knot));
+  // Field 2 of the knot store holds the unknown numbers.
+  return run.knots(common::CheckedFieldIndex(run.dims, 2, i, j));
 }
 
 std::span<float> RhsColumn(StationRun& run, int32_t c) {

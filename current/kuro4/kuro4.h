@@ -58,23 +58,6 @@ struct CurrentPost {
   int32_t post_class = 0;
 };
 
-// KnotIndex (I - 1) * NY + J and FieldIndex (k - 1) * NXY + KnotIndex with
-// every difference, product and sum checked: a knot far off the grid, as a
-// damaged station or post record may name, is a run-time error.
-inline int32_t CheckedKnotIndex(
-    const common::GridDims& g, int32_t i, int32_t j,
-    std::source_location where = std::source_location::current()) {
-  return common::CheckedAdd(
-      common::CheckedMul(common::CheckedSub(i, 1, where), g.ny, where), j,
-      where);
-}
-inline int32_t CheckedFieldIndex(
-    const common::GridDims& g, int32_t k, int32_t i, int32_t j,
-    std::source_location where = std::source_location::current()) {
-  return common::CheckedAdd(common::CheckedMul(k - 1, g.nxy, where),
-                            CheckedKnotIndex(g, i, j, where), where);
-}
-
 struct State {
   common::GridDims dims;
   // Field 1: the DomainCode mask; field 2: the unknown number of every knot.
@@ -104,16 +87,18 @@ struct State {
   // is a run-time error at `where`.
   int32_t& Mask(int32_t i, int32_t j,
                 std::source_location where = std::source_location::current()) {
-    return knots(CheckedFieldIndex(dims, kMaskField, i, j, where), where);
+    return knots(common::CheckedFieldIndex(dims, kMaskField, i, j, where),
+                 where);
   }
   int32_t& Unknown(
       int32_t i, int32_t j,
       std::source_location where = std::source_location::current()) {
-    return knots(CheckedFieldIndex(dims, kUnknownField, i, j, where), where);
+    return knots(common::CheckedFieldIndex(dims, kUnknownField, i, j, where),
+                 where);
   }
   float& Field(int32_t k, int32_t i, int32_t j,
                std::source_location where = std::source_location::current()) {
-    return fields(CheckedFieldIndex(dims, k, i, j, where), where);
+    return fields(common::CheckedFieldIndex(dims, k, i, j, where), where);
   }
   // The NY values of row I of field k (1-4) of the real fields.
   std::span<float> FieldRow(int32_t k, int32_t i);

@@ -41,7 +41,7 @@ void VelocityFromStreamFunction(State& state, int32_t i, int32_t j, float& u,
   v = 0.25f * v;
   float divisor = 1.0f;
   if (state.topography) {
-    divisor = state.relative_depth(CheckedKnotIndex(g, i, j));
+    divisor = state.relative_depth(common::CheckedKnotIndex(g, i, j));
     if (divisor == 0.0f) throw ZeroDepthAtKnot{i, j};
   }
   u = u / divisor;

@@ -31,7 +31,17 @@ const std::vector<std::string> kObstacleMask = {
     "021111111120", "021112111120", "021111111120", "021111111120",
     "021111111120", "021111111120", "022222222220", "000000000000"};
 
-using DomainGridFileTest = StageTest;
+class DomainGridFileTest : public StageTest {
+ protected:
+  // A 20 x 9 grid with water in rows I = 1 to 11 and land beyond.
+  void WriteWaterUpToRow11() {
+    std::string rows;
+    for (int i = 1; i <= 20; ++i) {
+      rows += std::string(9, i <= 11 ? '1' : '0') + "\n";
+    }
+    WriteGrid(20, 9, rows);
+  }
+};
 
 TEST_F(DomainGridFileTest, SmallAllWaterGridMatchesTheGoldenFile) {
   WriteBasin(kBasicBasin);
@@ -200,11 +210,7 @@ TEST_F(DomainGridFileTest, PointsWithinOneSpacingBeforeTheGridLandOnItsEdge) {
 
 TEST_F(DomainGridFileTest, FlowPointFarFromTheGridIsReportedAndSkipped) {
   // Land from I = 12 on: the ring lies at I = 11, the point at I = 19.
-  std::string rows;
-  for (int i = 1; i <= 20; ++i) {
-    rows += std::string(9, i <= 11 ? '1' : '0') + "\n";
-  }
-  WriteGrid(20, 9, rows);
+  WriteWaterUpToRow11();
   WriteBasin("F, 18.5, 4.5, 10\r\nG, 4.5, 4.5, 1, 1\r\n");
   const harness::RunResult result = Run("\n");
   ASSERT_EQ(result.exit_code, 0) << result.err;
@@ -224,11 +230,7 @@ TEST_F(DomainGridFileTest, FlowPointFarFromTheGridIsReportedAndSkipped) {
 TEST_F(DomainGridFileTest, EndOfInputAtTheSkippedFlowPointLeavesNoGridFile) {
   // The pause comes while ADJUST.AUX is being written, before the records of
   // the flow point after the skipped one.
-  std::string rows;
-  for (int i = 1; i <= 20; ++i) {
-    rows += std::string(9, i <= 11 ? '1' : '0') + "\n";
-  }
-  WriteGrid(20, 9, rows);
+  WriteWaterUpToRow11();
   WriteBasin("F, 18.5, 4.5, 10\r\nF, 0.5, 4.5, 10\r\n");
   const harness::RunResult result = Run("");
   EXPECT_EQ(result.exit_code, 1);
