@@ -36,18 +36,31 @@ std::vector<std::string> SplitRecords(std::string_view bytes) {
   return lines;
 }
 
-// The whole content of a file, or nullopt when it cannot be read.
+// The whole content of a file, or nullopt when it cannot be read. Only a
+// regular file is read: a pipe, a device or a directory counts as a file that
+// cannot be opened (a FIFO would block the stage, a device never end).
 std::optional<std::string> ReadWhole(std::string_view name) {
   const std::string path = platform::NativePath(name);
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return std::nullopt;
+  const int fd =
+      open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    return std::nullopt;
+  }
+  std::FILE* file = fdopen(fd, "rb");
+  if (file == nullptr) {
+    close(fd);
+    return std::nullopt;
+  }
   std::string bytes;
   char buf[65536];
   size_t n;
   while ((n = std::fread(buf, 1, sizeof buf, file)) > 0) bytes.append(buf, n);
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
-  if (failed) return std::nullopt;  // e.g. a directory
+  if (failed) return std::nullopt;
   return bytes;
 }
 

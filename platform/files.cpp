@@ -43,7 +43,8 @@ bool CanOpenForReading(std::string_view name) {
   if (!Usable(name)) return false;
   const std::string path = NativePath(name);
   struct stat status {};
-  if (stat(path.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) {
+  // Only a regular file: a pipe or device could not be read as records.
+  if (stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
     return false;
   }
   const int fd =

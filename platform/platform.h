@@ -20,7 +20,8 @@ std::string NativePath(std::string_view dos_name);
 // for reading and writing and has its owner-write bit set (so a read-only
 // file is missing even for root). Never reports an error.
 bool FileExists(std::string_view name);
-// True when the file can be opened for reading (a stage's optional input).
+// True when the name is a regular file that can be opened for reading (a
+// stage's optional input); a pipe, a device or a directory is missing.
 bool CanOpenForReading(std::string_view name);
 // Erases the file; false when that fails.
 bool DeleteFile(std::string_view name);

@@ -1,6 +1,7 @@
 // Tests of record files: reading records and free-format values, and the
 // modes in which files are created, rewritten and appended.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -180,6 +181,19 @@ TEST_F(RecordFileTest, OpenReadsDosNamesAndReportsMissingFiles) {
   EXPECT_FALSE(RecordReader::OpenIfReadable("PARAM.AUX").has_value());
   EXPECT_FALSE(RecordReader::OpenIfReadable("DOC").has_value());
   EXPECT_TRUE(RecordReader::OpenIfReadable("DOC\\BASIN.BAY").has_value());
+}
+
+// A pipe or a device in place of an input file is a file that cannot be
+// opened: the stage ends at once instead of blocking or reading without end.
+TEST_F(RecordFileTest, OnlyRegularFilesAreRead) {
+  ASSERT_EQ(mkfifo("PARAM.AUX", 0644), 0);
+  ASSERT_EQ(symlink("/dev/zero", "DESNA.AUX"), 0);
+  for (const char* name : {"PARAM.AUX", "DESNA.AUX"}) {
+    SCOPED_TRACE(name);
+    const RunTimeError e = ErrorOf([&] { (void)RecordReader::Open(name); });
+    EXPECT_EQ(e.kind(), ErrorKind::kFileNotFound);
+    EXPECT_FALSE(RecordReader::OpenIfReadable(name).has_value());
+  }
 }
 
 TEST_F(RecordFileTest, WriterEndsRecordsWithCrLf) {

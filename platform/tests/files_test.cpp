@@ -44,6 +44,8 @@ TEST_F(FilesTest, CanOpenForReadingAcceptsReadOnlyButNotDirectories) {
   dir_.MakeDir("FOLDER.AUX");
   EXPECT_TRUE(platform::CanOpenForReading("RDONLY.AUX"));
   EXPECT_FALSE(platform::CanOpenForReading("FOLDER.AUX"));
+  ASSERT_EQ(mkfifo("PIPE.AUX", 0644), 0);
+  EXPECT_FALSE(platform::CanOpenForReading("PIPE.AUX"));
   EXPECT_FALSE(platform::CanOpenForReading("MISSING.AUX"));
   EXPECT_FALSE(platform::CanOpenForReading(""));
 }
