@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <source_location>
+#include <span>
 #include <string>
 
 #include "common/grid.h"
@@ -55,6 +56,13 @@ inline int32_t CheckedFieldIndex(
                     CheckedKnotIndex(g, i, j, where), where);
 }
 
+// KnotIndex of a knot (I, J) that an input record names and that must lie on
+// the grid: a knot off it is a RunTimeError kIndexOutOfBounds "NAME(I,J)",
+// never an index into another row or past the arrays.
+int32_t OnGridKnotIndex(
+    const GridDims& g, int32_t i, int32_t j, const char* name,
+    std::source_location where = std::source_location::current());
+
 // A 1-based array of N elements whose index is checked on every access:
 //   CheckedArray<float, 5000> depth("H");  depth(i) = 1.0f;
 template <class T, int32_t N>
@@ -79,6 +87,26 @@ class CheckedArray {
  private:
   const char* name_;
   std::array<T, N> data_;
+};
+
+// A 1-based view of storage held elsewhere, its index checked on every
+// access (T const for a read-only view):
+//   CheckedSpan<double> r(values, "R");  r(1) = 0.0;
+template <class T>
+class CheckedSpan {
+ public:
+  CheckedSpan(std::span<T> data, const char* name) : data_(data), name_(name) {}
+  T& operator()(int32_t i, std::source_location where =
+                               std::source_location::current()) const {
+    if (i < 1 || static_cast<size_t>(i) > data_.size()) {
+      ThrowIndexOutOfBounds(name_, i, where);
+    }
+    return data_[static_cast<size_t>(i) - 1];
+  }
+
+ private:
+  std::span<T> data_;
+  const char* name_;
 };
 
 }  // namespace common

@@ -7,34 +7,13 @@
 #include "common/checked.h"
 
 namespace common {
-namespace {
-
-// 1-based access to a span with its index checked.
-class Vector1 {
- public:
-  Vector1(std::span<double> data, const char* name)
-      : data_(data), name_(name) {}
-  double& operator()(int32_t l, std::source_location where =
-                                    std::source_location::current()) const {
-    if (l < 1 || static_cast<size_t>(l) > data_.size()) {
-      ThrowIndexOutOfBounds(name_, l, where);
-    }
-    return data_[static_cast<size_t>(l) - 1];
-  }
-
- private:
-  std::span<double> data_;
-  const char* name_;
-};
-
-}  // namespace
 
 int32_t SolveCompletePivoting(std::span<double> r_values,
                               std::span<double> a_values, int32_t m, int32_t n,
                               double eps) {
   if (m <= 0) return kPivotingFailed;
-  const Vector1 a(a_values, "A");
-  const Vector1 r(r_values, "R");
+  const CheckedSpan<double> a(a_values, "A");
+  const CheckedSpan<double> r(r_values, "R");
   int32_t ier = kPivotingSuccess;
   double piv = 0.0;
   const int32_t mm = CheckedMul(m, m);

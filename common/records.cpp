@@ -4,11 +4,15 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace common {
@@ -195,8 +199,13 @@ class FormatParser {
   size_t pos_ = 0;
 };
 
-// The parsed form of a format string, kept for the next write with it.
+// The parsed form of a format string, kept for the next write with it. A
+// program mostly writes one format many times over, so the entry used last
+// is looked at first.
 const Format& Compiled(std::string_view text) {
+  using Entry = std::pair<const std::string, Format>;
+  thread_local const Entry* last = nullptr;
+  if (last != nullptr && last->first == text) return last->second;
   static std::mutex mutex;
   static std::map<std::string, Format, std::less<>> cache;
   std::lock_guard<std::mutex> lock(mutex);
@@ -204,6 +213,7 @@ const Format& Compiled(std::string_view text) {
   if (it == cache.end()) {
     it = cache.emplace(std::string(text), FormatParser(text).Parse()).first;
   }
+  last = &*it;
   return it->second;
 }
 
@@ -247,22 +257,27 @@ void Render(std::string_view format, const Op& op, const OutItem& item,
   switch (op.kind) {
     case Op::Kind::kInt:
       if (!is_int) TypeFault(format, op);
-      record += FormatInteger(item.Int(k), op.width);
+      AppendInteger(record, item.Int(k), op.width);
       return;
     case Op::Kind::kFixed:
     case Op::Kind::kExp: {
       if (!is_int && !is_real) TypeFault(format, op);
       const double v = is_int ? item.Int(k) : item.Real(k);
       const bool single = type == T::kFloat;
-      record += op.kind == Op::Kind::kFixed
-                    ? FormatFixed(v, op.width, op.decimals, single)
-                    : FormatExponent(v, op.width, op.decimals, single);
+      if (op.kind == Op::Kind::kFixed) {
+        AppendFixed(record, v, op.width, op.decimals, single);
+      } else {
+        AppendExponent(record, v, op.width, op.decimals, single);
+      }
       return;
     }
     case Op::Kind::kText:
       if (type != T::kText) TypeFault(format, op);
-      record += op.width < 0 ? std::string(item.Text())
-                             : FormatText(item.Text(), op.width);
+      if (op.width < 0) {
+        record += item.Text();
+      } else {
+        AppendText(record, item.Text(), op.width);
+      }
       return;
     default:
       return;
@@ -323,8 +338,76 @@ std::string Canonical(const RealText& r, int implied_decimals) {
          std::to_string(scale);
 }
 
+// The common case of ConvertReal: a number of at most 19 significant digits
+// whose value is their integer times a power of ten that, like the integer,
+// the type holds exactly (10^10 for a float, 10^22 for a double); one
+// multiplication or division then rounds once, as strtof and strtod do.
+// False leaves the text to the general conversion (which also decides what
+// is not a number).
+template <class T>
+bool ConvertShortReal(std::string_view s, int implied_decimals, T& out) {
+  constexpr bool kSingle = std::is_same_v<T, float>;
+  constexpr uint64_t kMaxExact = kSingle ? (1u << 24) : (uint64_t{1} << 53);
+  constexpr int kMaxScale = kSingle ? 10 : 22;
+  constexpr T kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  size_t i = 0;
+  const size_t n = s.size();
+  bool negative = false;
+  if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  uint64_t mantissa = 0;
+  int significant = 0;
+  int after_point = 0;
+  bool has_point = false;
+  bool any_digit = false;
+  for (; i < n; ++i) {
+    const char c = s[i];
+    if (c >= '0' && c <= '9') {
+      any_digit = true;
+      if (has_point) ++after_point;
+      if (mantissa == 0 && c == '0') continue;
+      if (++significant > 19) return false;
+      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+    } else if (c == '.' && !has_point) {
+      has_point = true;
+    } else {
+      break;
+    }
+  }
+  if (!any_digit) return false;
+  int exponent = 0;
+  if (i < n) {
+    const char c = s[i];
+    if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q') {
+      ++i;
+    } else if (c != '+' && c != '-') {
+      return false;
+    }
+    bool exponent_negative = false;
+    if (i < n && (s[i] == '+' || s[i] == '-')) {
+      exponent_negative = s[i++] == '-';
+    }
+    if (i == n || n - i > 4) return false;
+    for (; i < n; ++i) {
+      if (s[i] < '0' || s[i] > '9') return false;
+      exponent = exponent * 10 + (s[i] - '0');
+    }
+    if (exponent_negative) exponent = -exponent;
+  }
+  const int scale = exponent - (has_point ? after_point : implied_decimals);
+  if (mantissa > kMaxExact || scale > kMaxScale || scale < -kMaxScale) {
+    return false;
+  }
+  T v = static_cast<T>(mantissa);
+  v = scale >= 0 ? v * kPowers[scale] : v / kPowers[-scale];
+  out = negative ? -v : v;
+  return true;
+}
+
 template <class T>
 bool ConvertReal(std::string_view text, int implied_decimals, T& out) {
+  if (ConvertShortReal(text, implied_decimals, out)) return true;
   RealText r;
   if (!ScanReal(text, r)) return false;
   const std::string c = Canonical(r, implied_decimals);
@@ -370,18 +453,30 @@ std::string_view Trim(std::string_view s) {
 }
 
 // Stores one fixed-width field into value k of the item; false when the
-// field is not a number.
+// field is not a number. `field` is what the record holds of it: a short
+// record ends it early, and the rest counts as blanks.
 bool Store(std::string_view format, const Op& op, std::string_view field,
            const InItem& item, size_t k) {
   using T = InItem::Type;
   if (op.kind == Op::Kind::kText) {
     if (item.type() != T::kText) TypeFault(format, op);
-    static_cast<std::string*>(item.ptr())[k] = std::string(field);
+    std::string& text = static_cast<std::string*>(item.ptr())[k];
+    text.assign(field);
+    if (op.width >= 0) text.resize(op.width, ' ');  // short records: blanks
     return true;
   }
-  std::string packed;  // blanks inside a numeric field are ignored
-  for (char c : field) {
-    if (c != ' ') packed.push_back(c);
+  // Blanks inside a numeric field are ignored.
+  const size_t first = field.find_first_not_of(' ');
+  field = first == std::string_view::npos
+              ? std::string_view()
+              : field.substr(first, field.find_last_not_of(' ') - first + 1);
+  std::string without_blanks;
+  std::string_view packed = field;
+  if (field.find(' ') != std::string_view::npos) {
+    for (char c : field) {
+      if (c != ' ') without_blanks.push_back(c);
+    }
+    packed = without_blanks;
   }
   switch (item.type()) {
     case T::kInt32:
@@ -421,21 +516,19 @@ bool Store(std::string_view format, const Op& op, std::string_view field,
   return false;
 }
 
-}  // namespace
-
-std::vector<std::string> FormatRecords(std::string_view format,
-                                       OutItems items) {
+// Renders the records of one formatted write into `record`, calling
+// `end_record` behind each of them.
+template <class EndRecord>
+void RenderRecords(std::string_view format, OutItems items, std::string& record,
+                   EndRecord end_record) {
   const Format& f = Compiled(format);
-  std::vector<std::string> records;
-  std::string record;
   Cursor<OutItem> values(items.begin(), items.end());
   size_t p = 0;
   while (true) {
     if (p == f.ops.size()) {
       if (values.Done()) break;
       if (f.revert == f.ops.size()) FormatFault(format, "no field for values");
-      records.push_back(std::move(record));
-      record.clear();
+      end_record();
       p = f.revert;
     }
     const Op& op = f.ops[p++];
@@ -447,21 +540,36 @@ std::vector<std::string> FormatRecords(std::string_view format,
         record.append(op.width, ' ');
         break;
       case Op::Kind::kSlash:
-        records.push_back(std::move(record));
-        record.clear();
+        end_record();
         break;
       default:
         if (values.Done()) {
-          p = f.ops.size();
-          records.push_back(std::move(record));
-          return records;
+          end_record();
+          return;
         }
         Render(format, op, values.Item(), values.Index(), record);
         values.Next();
     }
   }
-  records.push_back(std::move(record));
+  end_record();
+}
+
+}  // namespace
+
+std::vector<std::string> FormatRecords(std::string_view format,
+                                       OutItems items) {
+  std::vector<std::string> records;
+  std::string record;
+  RenderRecords(format, items, record, [&] {
+    records.push_back(std::move(record));
+    record.clear();
+  });
   return records;
+}
+
+void AppendRecords(std::string_view format, OutItems items,
+                   std::string_view line_end, std::string& out) {
+  RenderRecords(format, items, out, [&] { out += line_end; });
 }
 
 ReadStatus ParseRecords(std::string_view format,
@@ -481,12 +589,11 @@ ReadStatus ParseRecords(std::string_view format,
     column = 0;
     return true;
   };
-  // The next `width` characters of the record, padded with blanks.
+  // What the record holds of the next `width` characters.
   auto field = [&](int width) {
-    std::string s;
+    std::string_view s;
     if (column < record.size()) s = record.substr(column, width);
     column += width;
-    s.resize(width, ' ');
     return s;
   };
   if (!take()) return ReadStatus::kEndOfFile;
@@ -511,10 +618,9 @@ ReadStatus ParseRecords(std::string_view format,
         break;
       default: {
         if (targets.Done()) return ReadStatus::kOk;
-        std::string text;
+        std::string_view text;
         if (op.width < 0) {
-          text = column < record.size() ? std::string(record.substr(column))
-                                        : std::string();
+          if (column < record.size()) text = record.substr(column);
           column = std::max(column, record.size());
         } else {
           text = field(op.width);

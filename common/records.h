@@ -133,6 +133,9 @@ enum class ReadStatus { kOk, kEndOfFile, kMalformed };
 // and "/" before it are still written. A format error in `format` is a
 // programming fault and aborts.
 std::vector<std::string> FormatRecords(std::string_view format, OutItems items);
+// The same records appended to `out`, each followed by `line_end`.
+void AppendRecords(std::string_view format, OutItems items,
+                   std::string_view line_end, std::string& out);
 // Renders the records of one free-format write.
 std::vector<std::string> FormatFree(OutItems items);
 
@@ -141,6 +144,13 @@ std::string FormatInteger(int64_t v, int width);
 std::string FormatFixed(double v, int width, int decimals, bool single);
 std::string FormatExponent(double v, int width, int decimals, bool single);
 std::string FormatText(std::string_view v, int width);
+// The same, appended to `out`.
+void AppendInteger(std::string& out, int64_t v, int width);
+void AppendFixed(std::string& out, double v, int width, int decimals,
+                 bool single);
+void AppendExponent(std::string& out, double v, int width, int decimals,
+                    bool single);
+void AppendText(std::string& out, std::string_view v, int width);
 
 // Reads values from records already in memory with a format; `records` are
 // taken in turn and the index of the next unread record is advanced. Short
@@ -209,7 +219,10 @@ class RecordReader {
   size_t next_ = 0;
 };
 
-// A file written record by record; every record ends with CR LF.
+// A file written record by record; every record ends with CR LF. Only a
+// regular file is written: an existing pipe or device in its place fails the
+// open with the run-time error that open reports (kCreateFailed "OPEN(NAME)";
+// kFileExists for CreateNew).
 class RecordWriter {
  public:
   // Creates a new file; an existing one: RunTimeError kFileExists

@@ -231,10 +231,21 @@ void RecordReader::ReadFree(InItems items, std::source_location where) {
 namespace {
 
 // Opens a file with open(2) flags as a stdio stream; nullptr with errno set.
+// Only a regular file is written: an existing pipe, device or socket in its
+// place is refused (EINVAL) instead of blocking the program or swallowing the
+// records. The open itself does not wait for a pipe's reader.
 std::FILE* OpenStream(std::string_view name, int flags) {
   const std::string path = platform::NativePath(name);
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+  const int fd =
+      ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) return nullptr;
+  struct stat status {};
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    errno = EINVAL;
+    return nullptr;
+  }
   std::FILE* file = ::fdopen(fd, "wb");
   if (file == nullptr) {
     const int saved = errno;
@@ -285,7 +296,8 @@ RecordWriter RecordWriter::Append(std::string_view name,
   bool needs_line_end = false;
   {
     const std::string path = platform::NativePath(name);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd =
+        ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd >= 0) {
       struct stat st;
       char last = '\n';
@@ -329,9 +341,12 @@ RecordWriter::~RecordWriter() {
 }
 
 void RecordWriter::Write(std::string_view format, OutItems items) {
-  for (const std::string& record : FormatRecords(format, items)) {
-    WriteLine(record);
-  }
+  // The records of one write go to the stream at once, rendered into a
+  // buffer that keeps its room for the next write.
+  thread_local std::string records;
+  records.clear();
+  AppendRecords(format, items, "\r\n", records);
+  WriteRaw(records);
 }
 
 void RecordWriter::WriteFree(OutItems items) {

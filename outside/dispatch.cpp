@@ -35,6 +35,7 @@ constexpr std::array kQuietStandIns = {
     QuietStandIn{"LATTEX", "no plot made."},
     QuietStandIn{"KUROVA", "no plot made."},
     QuietStandIn{"PROBIX", "the retry may go on."},
+    QuietStandIn{"QZT", "nothing to show."},
 };
 
 using StandIn =
@@ -59,6 +60,9 @@ const std::vector<ProductStandIn>& ProductStandIns() {
       {"PIKTA1", [](auto t, auto& c) { return Pikta1(t, c); }},
       {"VURO1", [](auto t, auto& c) { return Vuro1(t, c); }},
       {"VURO4", [](auto, auto& c) { return Vuro4(c); }},
+      {"KURO8", [](auto, auto& c) { return Kuro8(c); }},
+      {"MELDAN", [](auto, auto& c) { return Meldan(c); }},
+      {"MIXAL3", [](auto, auto& c) { return Mixal3(c); }},
   };
   return stand_ins;
 }

@@ -38,6 +38,14 @@ std::optional<std::string> ListedName(std::string_view record) {
   return std::string(word.substr(0, extension + 4));
 }
 
+// True for a DOS name of one to eight characters, no dot among them, and the
+// three-character extension: KURO0 finds the basin's line in SADA.AUX by the
+// twelve characters behind "DOC\\", and a longer name would end it silently.
+bool FitsDosName(std::string_view name) {
+  const size_t dot = name.find('.');
+  return dot >= 1 && dot <= 8 && name.size() - dot == 4;
+}
+
 std::vector<std::string> ListedBasinFiles(common::RecordReader& listing) {
   std::vector<std::string> names;
   std::string record;
@@ -100,14 +108,14 @@ int Position(common::StageConsole& console) {
     return 0;
   }
   const size_t chosen = names.size() == 1 ? 0 : ChooseBasinFile(names, console);
-  const std::string basin = "DOC\\" + names[chosen];
-  if (basin.size() > kNameWidth) {
+  if (!FitsDosName(names[chosen])) {
     Say(console, kName, "",
-        "the name " + basin +
-            " is longer than 30 characters; no DOMAIN.AUX "
-            "written.");
+        "the name " + names[chosen] +
+            " does not fit eight characters and the extension .BAY; no "
+            "DOMAIN.AUX written.");
     return 0;
   }
+  const std::string basin = "DOC\\" + names[chosen];
 
   auto domain = common::RecordWriter::CreateOrReplace("DOMAIN.AUX");
   // The name stands left-justified in its 30 columns.

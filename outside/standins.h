@@ -32,6 +32,9 @@ int Ruhela(std::string_view tail, common::StageConsole& console);
 int Pikta1(std::string_view tail, common::StageConsole& console);
 int Vuro1(std::string_view tail, common::StageConsole& console);
 int Vuro4(common::StageConsole& console);
+int Kuro8(common::StageConsole& console);
+int Meldan(common::StageConsole& console);
+int Mixal3(common::StageConsole& console);
 
 // The text RUHELA shows for a message number of a package ("MARELTO" or
 // "VESPRIN"); "Message NN" when the number has no known meaning there.

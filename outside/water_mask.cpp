@@ -1,6 +1,7 @@
 // TOVEN, VENDUS and PELPHE: the water mask IZVOR.AUX, from the basin's
-// companion mask file (TOVEN, with OPBOUN.AUX from its open-boundary file) or
-// from POMOC.AUX (VENDUS "1", PELPHE).
+// companion mask file (TOVEN, with OPBOUN.AUX from its open-boundary file and,
+// for a basin with tracer records, POMOC.AUX) or from POMOC.AUX (VENDUS "1",
+// PELPHE).
 #include <string>
 #include <vector>
 
@@ -76,6 +77,17 @@ void MaskFromPomoc(std::string_view program, std::string_view tail,
   Say(console, program, tail, "IZVOR.AUX made from POMOC.AUX.");
 }
 
+// True when a record after the title is a tracer record ("T,").
+bool HoldsTracerRecords(std::string_view basin) {
+  auto file = common::RecordReader::OpenIfReadable(basin);
+  std::string record;
+  if (!file || !file->ReadLine(record)) return false;
+  while (file->ReadLine(record)) {
+    if (record.starts_with("T,")) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 int Toven(common::StageConsole& console) {
@@ -104,6 +116,12 @@ int Toven(common::StageConsole& console) {
     said += ", OPBOUN.AUX from " + *boundaries;
   } else {
     said += ", no open boundaries";
+  }
+  // Data on a tracer are for the tracer option, whose passes make IZVOR.AUX
+  // from POMOC.AUX (VENDUS "1"): the same mask is left there too.
+  if (HoldsTracerRecords(*basin)) {
+    CopyRecords(*mask, "POMOC.AUX");
+    said += ", POMOC.AUX for the tracer option";
   }
   Say(console, kName, "", said + ".");
   return 0;

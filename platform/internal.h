@@ -16,9 +16,11 @@ bool IsCommandInterpreterPath(std::string_view path);
 // neither is an executable regular file.
 std::optional<std::string> ResolveProgram(std::string_view path);
 // Starts `file` with `tail` as its one argument (none when nullopt), waits
-// for it; false when it could not be started.
+// for it; false when it could not be started. When it ran, `exit_code` (if
+// given) receives its exit code, or nullopt when a signal ended it.
 bool StartAndWait(const std::string& file,
-                  std::optional<std::string_view> tail);
+                  std::optional<std::string_view> tail,
+                  std::optional<int>* exit_code = nullptr);
 // Runs the built-in interpreter with a COMMAND.COM tail ("/C command").
 void RunBuiltInInterpreter(std::string_view tail);
 

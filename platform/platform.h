@@ -57,6 +57,11 @@ int32_t PackDosDateTime(std::time_t t);
 // ("/C command"). Output is flushed first; SIGINT and SIGQUIT are ignored
 // while the child runs.
 void RunProgram(std::string_view path, std::string_view tail);
+// As RunProgram, for a caller that must know how the program ended: its exit
+// code (0 for the built-in interpreter), or nullopt when it could not be
+// started or a signal ended it.
+std::optional<int> RunProgramForExitCode(std::string_view path,
+                                         std::string_view tail);
 // The command tail a program was started with: its arguments joined with
 // single blanks ("" when there are none).
 std::string CommandTail(int argc, char** argv);
@@ -101,5 +106,13 @@ void CursorOn();
 // UTF-8 form of a code page 437 character (box-drawing 186, 187, 188, 200,
 // 201, 205 and the rest of the page); ASCII stays itself.
 std::string Cp437ToUtf8(unsigned char c);
+
+// ---- Graphics adapter ----
+
+// The adapters the drawing programs tell apart: only a monochrome Hercules
+// adapter needs its support program started first.
+enum class GraphicsAdapter { kHerculesMonochrome, kOther };
+// The installed graphics adapter; Linux has no Hercules adapter, so kOther.
+GraphicsAdapter InstalledGraphicsAdapter();
 
 }  // namespace platform

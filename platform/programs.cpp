@@ -71,7 +71,8 @@ std::optional<std::string> ResolveProgram(std::string_view path) {
 }
 
 bool StartAndWait(const std::string& file,
-                  std::optional<std::string_view> tail) {
+                  std::optional<std::string_view> tail,
+                  std::optional<int>* exit_code) {
   FlushOutput();
   // Everything the child needs is prepared before fork.
   std::string argument(tail.value_or(std::string_view{}));
@@ -112,6 +113,10 @@ bool StartAndWait(const std::string& file,
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    if (exit_code != nullptr && started) {
+      *exit_code = WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status))
+                                     : std::nullopt;
+    }
   }
   close(report[0]);
   sigaction(SIGINT, &old_interrupt, nullptr);
@@ -133,15 +138,24 @@ void RunBuiltInInterpreter(std::string_view tail) {
 }  // namespace internal
 
 void RunProgram(std::string_view path, std::string_view tail) {
+  // A program that cannot be started is not an error.
+  (void)RunProgramForExitCode(path, tail);
+}
+
+std::optional<int> RunProgramForExitCode(std::string_view path,
+                                         std::string_view tail) {
   if (internal::IsCommandInterpreterPath(path)) {
     internal::RunBuiltInInterpreter(tail);
-    return;
+    return 0;
   }
   const std::optional<std::string> file = internal::ResolveProgram(path);
-  if (!file) return;  // a program that cannot be started is not an error
-  internal::StartAndWait(*file, tail.empty()
-                                    ? std::nullopt
-                                    : std::optional<std::string_view>(tail));
+  if (!file) return std::nullopt;
+  std::optional<int> exit_code;
+  internal::StartAndWait(
+      *file,
+      tail.empty() ? std::nullopt : std::optional<std::string_view>(tail),
+      &exit_code);
+  return exit_code;
 }
 
 std::string CommandTail(int argc, char** argv) {

@@ -1,4 +1,5 @@
-// The text screen: ANSI sequences on a terminal, plain lines otherwise.
+// The text screen: ANSI sequences on a terminal, plain lines otherwise; the
+// graphics adapter query.
 #include <unistd.h>
 
 #include <cstdio>
@@ -98,5 +99,7 @@ std::string Cp437ToUtf8(unsigned char c) {
   if (c < 128) return std::string(1, static_cast<char>(c));
   return kUpperHalf[c - 128];
 }
+
+GraphicsAdapter InstalledGraphicsAdapter() { return GraphicsAdapter::kOther; }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 // The fake outside program of the tests: logs its start and carries out the
 // lines of the scenario file that name it (see testing/harness.h).
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -70,8 +71,9 @@ std::string_view NextWord(std::string_view& rest) {
   return word;
 }
 
+// Carries out one scenario line; "exit" sets the exit code of this start.
 void CarryOut(std::string_view action, std::string_view file,
-              std::string_view text, std::string_view line) {
+              std::string_view text, std::string_view line, int& exit_code) {
   if (action == "create") {
     std::ofstream out(platform::NativePath(file),
                       std::ios::binary | std::ios::trunc);
@@ -80,6 +82,8 @@ void CarryOut(std::string_view action, std::string_view file,
     platform::DeleteFile(file);
   } else if (action == "say") {
     std::cout << Unescape(text) << '\n';
+  } else if (action == "exit") {
+    exit_code = std::atoi(std::string(file).c_str());
   } else {
     std::cerr << "FAKE: unknown scenario line: " << line << '\n';
   }
@@ -92,6 +96,7 @@ int main(int argc, char** argv) {
   const std::string tail = platform::CommandTail(argc, argv);
   const int call = LogStart(name, tail);
 
+  int exit_code = 0;
   std::ifstream scenario(kScenarioFile, std::ios::binary);
   for (std::string text; std::getline(scenario, text);) {
     if (!text.empty() && text.back() == '\r') text.pop_back();
@@ -102,7 +107,7 @@ int main(int argc, char** argv) {
     const std::string_view file = NextWord(rest);
     if (program != name || file.empty()) continue;
     if (when != "*" && when != std::to_string(call)) continue;
-    CarryOut(action, file, rest, text);
+    CarryOut(action, file, rest, text, exit_code);
   }
-  return 0;
+  return exit_code;
 }

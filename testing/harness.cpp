@@ -32,6 +32,15 @@ WorkDir::WorkDir() {
   path_ = templ;
 }
 
+CurrentWorkDir::CurrentWorkDir() : previous_(fs::current_path().string()) {
+  fs::current_path(path());
+}
+
+CurrentWorkDir::~CurrentWorkDir() {
+  std::error_code error;
+  fs::current_path(previous_, error);
+}
+
 WorkDir::~WorkDir() {
   std::error_code error;
   // Directories a test made unreadable or unwritable are opened up first.

@@ -6,9 +6,10 @@
 // and then carries out the lines of FAKE.SCN that name it:
 //   NAME CALL ACTION FILE [TEXT...]
 // CALL is the call number of that program (1, 2, ...) or '*' for every call;
-// ACTION is "create" (FILE with TEXT, or empty), "delete", or "say" (writes
+// ACTION is "create" (FILE with TEXT, or empty), "delete", "say" (writes
 // TEXT and a line end on standard output; FILE is ignored but must be
-// present, e.g. "-"). TEXT is the rest of the line after the one blank behind
+// present, e.g. "-"), or "exit" (FILE is the exit code of this start, e.g.
+// "MODRA1 1 exit 1"). TEXT is the rest of the line after the one blank behind
 // FILE; in it "\n", "\r", "\t" and "\\" stand for those characters, so
 // that "KURO1 1 create PARAM.AUX    0\r\n" writes a record with CR LF. FILE may
 // be a DOS name ("DOC\X.BAY"). NAME is the name the fake was started by (the
@@ -53,6 +54,18 @@ class WorkDir {
 
  private:
   std::string path_;
+};
+
+// A WorkDir that is the process's current directory while it lives (the
+// previous one is restored at its end), for tests of routines that open
+// files by name.
+class CurrentWorkDir : public WorkDir {
+ public:
+  CurrentWorkDir();
+  ~CurrentWorkDir();
+
+ private:
+  std::string previous_;
 };
 
 struct RunResult {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 
 namespace common {
 namespace {
@@ -32,6 +33,20 @@ TEST(CheckedArrayTest, IndexBeyondEitherEndIsARunTimeError) {
   }
   const RunTimeError e = ErrorOf([&] { (void)iz(5001); });
   EXPECT_EQ(e.where().line(), static_cast<uint_least32_t>(__LINE__ - 1));
+}
+
+TEST(CheckedArrayTest, KnotOffTheGridIsARunTimeErrorNotAnotherRow) {
+  const GridDims g{3, 4, 12};
+  EXPECT_EQ(OnGridKnotIndex(g, 1, 1, "PIER"), 1);
+  EXPECT_EQ(OnGridKnotIndex(g, 3, 4, "PIER"), 12);
+  // (2, 5) and (3, 0) would be knots (3, 1) and (2, 4) by KnotIndex.
+  for (const auto& [i, j] : {std::pair{2, 5}, {3, 0}, {0, 1}, {4, 1}}) {
+    const RunTimeError e =
+        ErrorOf([&] { (void)OnGridKnotIndex(g, i, j, "PIER"); });
+    EXPECT_EQ(e.kind(), ErrorKind::kIndexOutOfBounds);
+    EXPECT_EQ(e.statement(),
+              "PIER(" + std::to_string(i) + "," + std::to_string(j) + ")");
+  }
 }
 
 TEST(CheckedIntegerTest, OverflowIsARunTimeError) {

@@ -1,9 +1,11 @@
 // Tests of record files: reading records and free-format values, and the
 // modes in which files are created, rewritten and appended.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -196,6 +198,38 @@ TEST_F(RecordFileTest, OnlyRegularFilesAreRead) {
   }
 }
 
+// A pipe or a device in place of a file to write is refused at the open with
+// the open's own error: a stage neither blocks on a pipe without a reader nor
+// writes its records into a device; the pipe stays as it was.
+TEST_F(RecordFileTest, OnlyRegularFilesAreWritten) {
+  ASSERT_EQ(mkfifo("DESNA.AUX", 0644), 0);
+  ASSERT_EQ(symlink("/dev/null", "USERF.AUX"), 0);
+  struct Case {
+    const char* how;
+    RecordWriter (*open)(std::string_view, std::source_location);
+    ErrorKind kind;
+  };
+  const Case cases[] = {
+      {"CreateNew", &RecordWriter::CreateNew, ErrorKind::kFileExists},
+      {"CreateOrReplace", &RecordWriter::CreateOrReplace,
+       ErrorKind::kCreateFailed},
+      {"Rewrite", &RecordWriter::Rewrite, ErrorKind::kCreateFailed},
+      {"Append", &RecordWriter::Append, ErrorKind::kCreateFailed},
+  };
+  for (const char* name : {"DESNA.AUX", "USERF.AUX"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(name) + " " + c.how);
+      const RunTimeError e =
+          ErrorOf([&] { (void)c.open(name, std::source_location::current()); });
+      EXPECT_EQ(e.kind(), c.kind);
+      EXPECT_EQ(e.statement(), "OPEN(" + std::string(name) + ")");
+    }
+  }
+  struct stat status {};
+  ASSERT_EQ(lstat("DESNA.AUX", &status), 0);
+  EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
 TEST_F(RecordFileTest, WriterEndsRecordsWithCrLf) {
   RecordWriter w = RecordWriter::CreateNew("OUT.AUX");
   w.Write("(I4,/)", {int32_t{5}});
@@ -264,11 +298,23 @@ TEST_F(RecordFileTest, CloseAndDeleteRemovesTheFile) {
 }
 
 TEST_F(RecordFileTest, FailingWriteIsReportedAtClose) {
-  RecordWriter w = RecordWriter::CreateOrReplace("/dev/full");
-  w.WriteLine("x");
-  const RunTimeError e = ErrorOf([&] { w.Close(); });
-  EXPECT_EQ(e.kind(), ErrorKind::kCreateFailed);
-  EXPECT_EQ(e.statement(), "WRITE(/dev/full)");
+  {
+    // A file size limit of one byte: the buffered record fails when it is
+    // flushed at the close (EFBIG once SIGXFSZ is ignored).
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old_limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    rlimit limit = old_limit;
+    limit.rlim_cur = 1;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    RecordWriter w = RecordWriter::CreateOrReplace("FULL.AUX");
+    w.WriteLine("x");
+    const RunTimeError e = ErrorOf([&] { w.Close(); });
+    setrlimit(RLIMIT_FSIZE, &old_limit);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(e.kind(), ErrorKind::kCreateFailed);
+    EXPECT_EQ(e.statement(), "WRITE(FULL.AUX)");
+  }
 
   const RunTimeError missing_dir =
       ErrorOf([] { (void)RecordWriter::CreateNew("NODIR\\X.AUX"); });

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "common/box_frame.h"
 #include "common/records.h"
 #include "common/run_time_error.h"
 #include "common/stage_dialog.h"
@@ -16,9 +17,6 @@ namespace kuro0 {
 namespace {
 
 using common::StageConsole;
-
-// Box characters of code page 437, as texts to build lines with.
-#define KURO0_V "\xBA"
 
 constexpr std::string_view kContinueQuestion =
     " Do you wish to continue the processing? (Y/N): ";
@@ -68,7 +66,9 @@ std::optional<int16_t> ReadStageMode(std::string_view tail) {
     throw common::RunTimeError(common::ErrorKind::kEraseFailed,
                                "CLOSE(SLOJ.AUX)");
   }
-  if (platform::FileExists("TOPOGH.AUX")) platform::DeleteFile("TOPOGH.AUX");
+  if (platform::CanOpenForReading("TOPOGH.AUX")) {
+    platform::DeleteFile("TOPOGH.AUX");
+  }
   EndStage();
 }
 
@@ -95,25 +95,24 @@ std::optional<int64_t> NearestKnotNumber(float value) {
 }
 
 void ShowOpeningWarning(GridStage& stage) {
-  if (!platform::FileExists("OPBOUN.AUX") &&
-      !platform::FileExists("TOPOGH.AUX")) {
+  if (!platform::CanOpenForReading("OPBOUN.AUX") &&
+      !platform::CanOpenForReading("TOPOGH.AUX")) {
     return;
   }
   StageConsole& console = stage.console;
   common::WarningBox box = common::OpenWarningBox(console);
-  const std::string blanks = Repeat(' ', 46);
-  const std::string side = "  " KURO0_V + Repeat(' ', 40) + KURO0_V "  ";
-  box.Line(blanks);  // row 6
-  box.Line(blanks);
-  box.Line("  \xC9" + Repeat(common::kBoxHorizontal, 40) + "\xBB  ");
-  for (int row = 9; row <= 17; ++row) box.Line(side);
+  const common::BoxFrame frame{2, 40, 2};
+  box.Line(frame.Blank());  // row 6
+  box.Line(frame.Blank());
+  box.Line(frame.Top());
+  for (int row = 9; row <= 17; ++row) box.Line(frame.Side());
   box.Text(11, "  If you are unsatisfied either   ");
   box.Text(12, "by the way that the topography of ");
   box.Text(13, "bottom  has been reconstructed or ");
   box.Text(14, "the flow rates have been defined, ");
   box.Text(15, "  YOU CAN  ABORT THE PROCESSING.  ");
-  box.Line("  \xC8" + Repeat(common::kBoxHorizontal, 40) + "\xBC  ");
-  box.Line(blanks);  // row 19
+  box.Line(frame.Bottom());
+  box.Line(frame.Blank());  // row 19
   box.Close();
   for (int k = 0; k < 4; ++k) console.Record("");
   const char answer = common::AskYesNo(console, kContinueQuestion);
@@ -124,26 +123,20 @@ void ShowOpeningWarning(GridStage& stage) {
 void ShowBoundarySummary(GridStage& stage, int32_t records, int32_t segments) {
   StageConsole& console = stage.console;
   common::WarningBox box = common::OpenWarningBox(console);
-  const std::string rule = Repeat(common::kBoxHorizontal, 51);
-  box.Line(Repeat(' ', 56));  // row 6
-  box.Line(" \xC9" + rule + "\xBB  ");
-  box.Line(" " KURO0_V
-           "  The number of originally defined open boundaries " KURO0_V "  ");
-  box.Line(" " KURO0_V "  is equal to " + TwoCharacterCount(records) +
-           ",  while  the number  of  accepted " KURO0_V "  ");
-  box.Line(" " KURO0_V "  boundaries is equal to " +
-           TwoCharacterCount(segments) +
-           ". If you are unsatisfied" KURO0_V "  ");
-  box.Line(" " KURO0_V
-           "  with the  accepted  open boundaries then,  after " KURO0_V "  ");
-  box.Line(" " KURO0_V
-           "  displaying the  illustration  with  all  objects " KURO0_V "  ");
-  box.Line(" " KURO0_V
-           "  defining  data on  hydrodynamics,  you can abort " KURO0_V "  ");
-  box.Line(" " KURO0_V
-           "                 the processing.                   " KURO0_V "  ");
-  box.Line(" \xC8" + rule + "\xBC  ");
-  box.Line(Repeat(' ', 56));
+  const common::BoxFrame frame{1, 51, 2};
+  box.Line(frame.Blank());  // row 6
+  box.Line(frame.Top());
+  box.Line(frame.Side("  The number of originally defined open boundaries "));
+  box.Line(frame.Side("  is equal to " + TwoCharacterCount(records) +
+                      ",  while  the number  of  accepted "));
+  box.Line(frame.Side("  boundaries is equal to " +
+                      TwoCharacterCount(segments) + ". If you are unsatisfied"));
+  box.Line(frame.Side("  with the  accepted  open boundaries then,  after "));
+  box.Line(frame.Side("  displaying the  illustration  with  all  objects "));
+  box.Line(frame.Side("  defining  data on  hydrodynamics,  you can abort "));
+  box.Line(frame.Side("                 the processing.                   "));
+  box.Line(frame.Bottom());
+  box.Line(frame.Blank());
   box.Line(" Press ENTER to continue. " + Repeat(' ', 30));  // row 17
   box.Close();
   (void)console.ReadLine();
@@ -160,7 +153,7 @@ void WriteDomainGridRecords(GridStage& stage, common::RecordWriter& adjust) {
   StageConsole& console = stage.console;
   common::DomainGrid& grid = stage.grid;
   common::WriteDomainHeader(adjust, grid);
-  if (platform::FileExists("WDCMODEL.AUX")) {
+  if (platform::CanOpenForReading("WDCMODEL.AUX")) {
     common::WriteDomainCounts(adjust, {});
     common::WriteDomainMask(adjust, grid);
     return;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/depth_field.h"
 #include "common/records.h"
 #include "common/run_time_error.h"
 #include "common/stage_dialog.h"
@@ -190,14 +191,8 @@ BoundaryTotals CheckFlows(GridStage& stage, RecordReader& opboun) {
 std::vector<float> ReadDepthField(const GridStage& stage) {
   const common::GridDims& g = stage.grid.dims;
   RecordReader topogh = RecordReader::Open("TOPOGH.AUX");
-  float first = 0;
-  float second = 0;
-  topogh.ReadFree({first, second});
   std::vector<float> depth(g.nxy + 1, 0.0f);
-  for (int32_t i = 1; i <= g.nx; ++i) {
-    topogh.Read("(10E10.4)",
-                {std::span<float>(&depth[common::KnotIndex(g, i, 1)], g.ny)});
-  }
+  common::ReadDepthField(topogh, g, std::span<float>(depth).subspan(1));
   return depth;
 }
 
@@ -425,7 +420,7 @@ void PlaceOpenBoundaries(GridStage& stage) {
   opboun->Rewind();
   std::vector<float> depth;
   BoundaryOutput out;
-  if (totals.ifl_sum > 0 && platform::FileExists("TOPOGH.AUX")) {
+  if (totals.ifl_sum > 0 && platform::CanOpenForReading("TOPOGH.AUX")) {
     depth = ReadDepthField(stage);
     out.depth = &depth;
   }

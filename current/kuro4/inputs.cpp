@@ -6,6 +6,7 @@
 
 #include "common/checked.h"
 #include "common/current_field.h"
+#include "common/depth_field.h"
 #include "common/domain_grid.h"
 #include "common/records.h"
 #include "common/run_time_error.h"
@@ -158,15 +159,14 @@ DepthOutcome ReadDepths(State& state, common::StageConsole& console) {
       common::RecordReader::OpenIfReadable("TOPOGH.AUX");
   if (!topogh) return DepthOutcome::kReady;
   state.topography = true;
-  float unused1 = 0, unused2 = 0;
-  topogh->ReadFree({unused1, unused2});
+  common::ReadDepthFieldHeader(*topogh);
   const common::GridDims& g = state.dims;
   for (int32_t i = 1; i <= g.nx; ++i) {
     state.progress.Show(console);
     float& first = state.relative_depth(common::KnotIndex(g, i, 1));
     (void)state.relative_depth(common::KnotIndex(g, i, g.ny));
-    topogh->Read("(10E10.4)",
-                 {std::span<float>(&first, static_cast<size_t>(g.ny))});
+    common::ReadDepthRow(*topogh,
+                         std::span<float>(&first, static_cast<size_t>(g.ny)));
   }
   std::optional<common::RecordReader> sloj =
       common::RecordReader::OpenIfReadable("SLOJ.AUX");

@@ -20,8 +20,13 @@ char ReadYesNoKey() {
 
 void ReadAndDiscardLine() {
   std::cout.flush();
+  common::LineSource& input = common::StandardInput();
   std::string line;
-  if (!common::StandardInput().ReadLine(line)) {
+  const bool read = input.ReadLine(line);
+  // A terminal echoed the typed line end; piped answers were not echoed, so
+  // the open prompt line is ended here, as the stage console ends it.
+  if (!read || !input.IsTerminal()) std::cout << "\n";
+  if (!read) {
     // The end of input: ends the driver exactly as a key read there does.
     platform::ReadKeyOrExit();
   }

@@ -1,5 +1,6 @@
 // Starting programs and the steps built on a start: the interpreter's group
-// delete, messages, the domain file, the grid stage and the banded solver.
+// delete, messages, the domain file and its figure, the grid stage and the
+// banded solver.
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -57,9 +58,24 @@ void DeleteAllAux() {
 
 void ShowMessage(std::string_view number) { RunProgram("RUHELA.EXE", number); }
 
+void ShowSecondDrawingWhenMade() {
+  if (!FileExists("CRTEZB.AUX")) return;
+  RunProgram("PIKTOVAR.EXE", " ");
+  RunProgram("PIKTA3.EXE", "");
+  RunProgram("PIKTOVAR.EXE", "-D");
+  RunProgram("PELIX1.EXE", "4");
+}
+
 void EnsureDomainFile() {
   if (!FileExists("DOMAIN.AUX")) RunProgram("POSITION.EXE", "");
   RequireFile("DOMAIN.AUX");
+}
+
+void DrawDomainFigureWhenMissing() {
+  if (FileExists("CRTEZ.AUX")) return;
+  RenameReplacing("DOMAIN.AUX", "LEGEND.AUX");
+  RunProgram("KURO5.EXE", "");
+  RenameReplacing("LEGEND.AUX", "DOMAIN.AUX");
 }
 
 void RunGridStage(Driver driver, GridVariant variant) {

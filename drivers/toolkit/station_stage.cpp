@@ -77,12 +77,7 @@ void DrawTopography(StationMember member) {
   RunProgram("PELIXP.EXE", "");
   RunProgram("PIKTA2.EXE", "");
   RunProgram("PELIXB.EXE", "");
-  if (FileExists("CRTEZB.AUX")) {
-    RunProgram("PIKTOVAR.EXE", " ");
-    RunProgram("PIKTA3.EXE", "");
-    RunProgram("PIKTOVAR.EXE", "-D");
-    RunProgram("PELIX1.EXE", "4");
-  }
+  ShowSecondDrawingWhenMade();
 }
 
 }  // namespace

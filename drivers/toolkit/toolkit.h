@@ -57,6 +57,10 @@ void WriteInputFileList();
 
 // Starts POSITION when DOMAIN.AUX is missing, then requires DOMAIN.AUX.
 void EnsureDomainFile();
+// When CRTEZ.AUX is missing, KURO5 draws the domain titled by the domain
+// file's first line: DOMAIN.AUX is LEGEND.AUX for that one run and then
+// DOMAIN.AUX again (both renames only when their source exists).
+void DrawDomainFigureWhenMissing();
 // Starts GRID with the variant; a LOSE.AUX afterwards ends the driver through
 // its GridFailureCleanup.
 void RunGridStage(Driver driver, GridVariant variant);
@@ -72,10 +76,14 @@ void RunBandSolverWhenDue();
 char ReadYesNoKey();
 // True for Y and y.
 inline bool IsYes(char key) { return key == 'Y' || key == 'y'; }
-// Reads one line from the keyboard and discards it; the end of input ends the
+// Reads one line from the keyboard and discards it; the prompt's line is ended
+// (by the terminal's echo, or here for piped input). The end of input ends the
 // driver as a key read there does.
 void ReadAndDiscardLine();
 // Shows message `number` (two digits) through RUHELA.
 void ShowMessage(std::string_view number);
+// When PELIXB left the second drawing CRTEZB.AUX: PIKTOVAR " ", PIKTA3,
+// PIKTOVAR "-D" and PELIX1 "4" show it.
+void ShowSecondDrawingWhenMade();
 
 }  // namespace toolkit

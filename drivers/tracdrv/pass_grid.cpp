@@ -1,6 +1,10 @@
 // The start of a TRACDRV pass: the pattern dialogue and the rebuilt grid.
+#include <iostream>
+#include <optional>
+
 #include "drivers/toolkit/toolkit.h"
 #include "drivers/tracdrv/steps.h"
+#include "platform/platform.h"
 
 namespace tracdrv {
 namespace {
@@ -33,7 +37,9 @@ Step PassStart() {
 }
 
 Step PatternDialogue() {
-  RunProgram("MODRA1.EXE", "");
+  std::cout.flush();
+  const std::optional<int> exit_code =
+      platform::RunProgramForExitCode("MODRA1.EXE", "");
   for (const char* flag :
        {"LOSE.AUX", "DALJE.AUX", "DALJE0.AUX", "DALJE4.AUX"}) {
     if (FileExists(flag)) return Step::kEnd;
@@ -42,6 +48,16 @@ Step PatternDialogue() {
     // The estimation is complete: its closing step restores the set-aside
     // files.
     RunProgram("PATCLOSE.EXE", "");
+    return Step::kEnd;
+  }
+  // A dialogue that did not run, or failed, decided nothing: another pass
+  // would only ask it again.
+  if (!exit_code) {
+    std::cout << " MODRA1 could not be started; the tracer option ends.\n";
+    return Step::kEnd;
+  }
+  if (*exit_code != 0) {
+    std::cout << " MODRA1 ended in failure; the tracer option ends.\n";
     return Step::kEnd;
   }
   // Without ADJUST.AUX MODRA1 has set the grid aside for the next pattern.

@@ -101,6 +101,35 @@ TEST(PositionTest, WritesNothingWithoutAListedBasin) {
   }
 }
 
+// KURO0 finds the basin's line by the twelve characters behind "DOC\", so
+// only a name of eight characters and the extension is written to DOMAIN.AUX.
+TEST(PositionTest, RefusesANameThatDoesNotFitEightCharacters) {
+  struct Case {
+    const char* name;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"ABCDEFGH.BAY", true},   {"A.bay", true},
+      {"ABCDEFGHI.BAY", false}, {"LONGBASINNAME.BAY", false},
+      {"MY.BASIN.BAY", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    harness::WorkDir dir;
+    dir.Write("SADA.AUX",
+              kListingHead + c.name + "        10    477057984\r\n");
+    dir.Write(std::string("DOC\\") + c.name, "Title\r\n");
+    const auto result = RunStandIn(dir, "POSITION");
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(dir.Exists("DOMAIN.AUX"), c.accepted);
+    if (!c.accepted) {
+      EXPECT_EQ(result.out, std::string("POSITION: the name ") + c.name +
+                                " does not fit eight characters and the "
+                                "extension .BAY; no DOMAIN.AUX written.\n");
+    }
+  }
+}
+
 // ---- RUHELA ----
 
 TEST(RuhelaTest, ShowsTheMessageOfThePackage) {

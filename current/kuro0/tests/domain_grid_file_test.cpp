@@ -63,12 +63,19 @@ TEST_F(DomainGridFileTest, SmallAllWaterGridMatchesTheGoldenFile) {
 
 TEST_F(DomainGridFileTest, WindDrivenRunWritesZeroCountsAndNoPoints) {
   WriteBasin(kBasicBasin);
-  dir.Write("WDCMODEL.AUX", "1");
-  ASSERT_EQ(Run().exit_code, 0);
   std::vector<std::string> expected = RecordsOf(Golden("adjust_basic.aux"));
   expected.resize(12);
   expected[1] = "   0   0   0   0   0   0   0   0   0   0   0   0";
-  EXPECT_EQ(Adjust(), expected);
+  // A read-only flag file marks the wind-driven run as well.
+  for (const bool read_only : {false, true}) {
+    SCOPED_TRACE(read_only ? "read-only WDCMODEL.AUX" : "WDCMODEL.AUX");
+    dir.Remove("ADJUST.AUX");
+    dir.Remove("WDCMODEL.AUX");
+    dir.Write("WDCMODEL.AUX", "1");
+    if (read_only) MakeReadOnly("WDCMODEL.AUX");
+    ASSERT_EQ(Run().exit_code, 0);
+    EXPECT_EQ(Adjust(), expected);
+  }
 }
 
 TEST_F(DomainGridFileTest, ExistingDomainGridIsARunTimeErrorAfterAllElse) {

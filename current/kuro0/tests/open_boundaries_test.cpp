@@ -332,9 +332,15 @@ TEST_F(OpenBoundariesTest, VelocityGivenSegmentTakesTheDepthRatio) {
   dir.Remove("REST.AUX");
   dir.Write("TOPOGH.AUX", UniformDepthField(" .2000E+02"));
   ASSERT_EQ(Run("y\n\n").exit_code, 0);
-  EXPECT_EQ(Rest(), std::vector<std::string>{
-                        "   2   2   0   1   1   6    .1029E+03    .1000E+01"
-                        "   1"});
+  const std::vector<std::string> with_depth = {
+      "   2   2   0   1   1   6    .1029E+03    .1000E+01   1"};
+  EXPECT_EQ(Rest(), with_depth);
+  // A read-only depth field is read all the same.
+  dir.Remove("ADJUST.AUX");
+  dir.Remove("REST.AUX");
+  MakeReadOnly("TOPOGH.AUX");
+  ASSERT_EQ(Run("y\n\n").exit_code, 0);
+  EXPECT_EQ(Rest(), with_depth);
 }
 
 TEST_F(OpenBoundariesTest, DepthFieldIsReadOnlyForVelocityGivenRecords) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <optional>
 #include <string>
@@ -77,6 +78,12 @@ class StageTest : public ::testing::Test {
     const std::vector<std::string> records = Adjust();
     if (records.size() < static_cast<size_t>(2 + nx)) return {};
     return {records.begin() + 2, records.begin() + 2 + nx};
+  }
+
+  // Takes the owner-write bit away: the drivers' test counts the file as
+  // missing, the stage's read probe does not.
+  void MakeReadOnly(const std::string& name) const {
+    ASSERT_EQ(chmod(dir.PathOf(name).c_str(), 0444), 0) << name;
   }
 
   const std::string kSadaLine = "BAY1.BAY             123    477057984";

@@ -181,6 +181,25 @@ TEST_F(StageFrameTest, NoQuestionWithoutOpenBoundariesOrDepthField) {
   EXPECT_TRUE(dir.Exists("ADJUST.AUX"));
 }
 
+// A read-only OPBOUN.AUX or TOPOGH.AUX is an input the stage reads, so it
+// brings the opening question; an abort then deletes a read-only TOPOGH.AUX.
+TEST_F(StageFrameTest, ReadOnlyInputsBringTheOpeningQuestion) {
+  for (const char* name : {"OPBOUN.AUX", "TOPOGH.AUX"}) {
+    SetUp();
+    for (const char* old : {"OPBOUN.AUX", "TOPOGH.AUX", "LOSE.AUX"}) {
+      dir.Remove(old);
+    }
+    dir.Write(name, "");
+    MakeReadOnly(name);
+    const harness::RunResult result = Run("N\n");
+    EXPECT_EQ(result.exit_code, 0) << name << result.err;
+    EXPECT_NE(result.out.find(kQuestion + kHints), std::string::npos)
+        << name << ": " << result.out;
+    EXPECT_EQ(dir.Read("LOSE.AUX"), "N\r\n") << name;
+    EXPECT_FALSE(dir.Exists("TOPOGH.AUX")) << name;
+  }
+}
+
 std::string Rule(int n) { return Times("═", n); }
 
 TEST_F(StageFrameTest, BoxesComeOutLineByLineOnANonTerminalScreen) {
@@ -357,6 +376,25 @@ TEST_F(StageFrameTest, RunTimeErrorsAndSilentEnds) {
       EXPECT_NE(result.err.find(c.statement), std::string::npos)
           << c.name << ": " << result.err;
     }
+  }
+}
+
+// A pipe in place of a file the stage writes ends it with the run-time error
+// of the open instead of blocking it for a reader that never comes.
+TEST_F(StageFrameTest, APipeInPlaceOfAProductIsARunTimeError) {
+  for (const char* name : {"HYDROD.AUX", "USERF.AUX"}) {
+    SetUp();
+    for (const char* old : {"HYDROD.AUX", "USERF.AUX"}) dir.Remove(old);
+    ASSERT_EQ(mkfifo(dir.PathOf(name).c_str(), 0644), 0) << name;
+    const harness::RunResult result =
+        harness::Run(dir, harness::BuiltProgram("KURO0"), "00", "", 10);
+    ASSERT_FALSE(result.timed_out) << name;
+    EXPECT_EQ(result.exit_code, 1) << name;
+    EXPECT_NE(result.err.find(std::string("OPEN(") + name + ")"),
+              std::string::npos)
+        << name << ": " << result.err;
+    EXPECT_FALSE(dir.Exists("ADJUST.AUX")) << name;
+    dir.Remove(name);
   }
 }
 

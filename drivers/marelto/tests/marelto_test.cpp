@@ -498,13 +498,14 @@ TEST_F(MareltoTest, WindDrivenRightHandSidesAskWhetherToContinue) {
   ExpectAbsent({"PARAMS.AUX", "TEMEL1.AUX", "TEMEL2.AUX", "CRTEZ.AUX"});
   EXPECT_EQ(dir().Read("LOSE.AUX"), "");
 
-  // Y: a pause for ENTER, then the wind-driven current field.
+  // Y: a pause for ENTER, then the wind-driven current field. The piped
+  // line is not echoed, so the pause ends its own line.
   Fresh();
   TouchAll(base);
   result = Run("1yy typed text\n", scenario);
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_THAT(result.out, EndsWith(std::string(kQuestion) +
-                                   "y\n \n \n    Press ENTER to continue "));
+                                   "y\n \n \n    Press ENTER to continue \n"));
   EXPECT_THAT(dir().FakeLog(), ElementsAre("PELIX1|3", "PROBIX|", "VURO1|00",
                                            "PELIXP|", "PIKTA2|", "VURO4|"));
 }

@@ -298,6 +298,60 @@ TEST_F(ToolkitTest, BandSolverRunsOnlyWhenItsSolutionsAreDue) {
   EXPECT_THAT(dir_.FakeLog(), ElementsAre("BANDSOLV|"));
 }
 
+// Standard input read from a file of the working directory while it lives.
+class StandardInputFrom {
+ public:
+  explicit StandardInputFrom(const std::string& path)
+      : saved_(dup(0)), file_(open(path.c_str(), O_RDONLY)) {
+    EXPECT_GE(file_, 0);
+    EXPECT_EQ(dup2(file_, 0), 0);
+  }
+  ~StandardInputFrom() {
+    dup2(saved_, 0);
+    close(saved_);
+    close(file_);
+  }
+  // What is left to read behind the consumed bytes.
+  static std::string Rest() {
+    std::string rest;
+    char c;
+    while (read(0, &c, 1) == 1) rest.push_back(c);
+    return rest;
+  }
+
+ private:
+  int saved_;
+  int file_;
+};
+
+// A pause answered from a pipe or file ends its prompt's line, so the next
+// program's text starts on a line of its own; the bytes behind the line stay
+// for that program.
+TEST_F(ToolkitTest, APauseEndsThePromptLineOfPipedAnswers) {
+  struct Case {
+    std::string_view input;
+    std::string_view rest;
+  };
+  const Case cases[] = {
+      {"\n", ""},
+      {"typed text\r\nY", "Y"},
+      {"last line without line end", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    Touch("ANSWERS", c.input);
+    captured_.str("");
+    StandardInputFrom input(dir_.PathOf("ANSWERS"));
+    std::cout << "    Press ENTER to continue ";
+    ReadAndDiscardLine();
+    std::cout << "PELIX1 3: nothing to prepare.\n";
+    EXPECT_EQ(Output(),
+              "    Press ENTER to continue \n"
+              "PELIX1 3: nothing to prepare.\n");
+    EXPECT_EQ(StandardInputFrom::Rest(), c.rest);
+  }
+}
+
 // VESPRIN's station step: no PELPHE, TOCKE.AUX among the dropped station
 // files, and message 02 in place of the topography text.
 class ToolkitVesprinStationTest : public ToolkitTest {

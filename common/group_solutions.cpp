@@ -1,0 +1,90 @@
+// Readers and writers of ZAGA.AUX, INPUT.AUX and SCALE.AUX.
+#include "common/group_solutions.h"
+
+#include <string>
+
+#include "common/run_time_error.h"
+
+namespace common {
+namespace {
+
+// A failed read of `in` as the run-time error "READ(NAME)".
+void Require(ReadStatus status, const RecordReader& in,
+             const std::source_location& where) {
+  if (status == ReadStatus::kOk) return;
+  throw RunTimeError(status == ReadStatus::kEndOfFile
+                         ? ErrorKind::kEndOfFile
+                         : ErrorKind::kInvalidNumber,
+                     "READ(" + in.name() + ")", where);
+}
+
+}  // namespace
+
+void WriteGroupSolutionsHeader(RecordWriter& out,
+                               const GroupSolutionsHeader& header) {
+  out.Write(kGroupSolutionsHeaderFormat, {header.dk, header.decay, header.ng});
+}
+
+void WriteGroupSolution(RecordWriter& out, std::span<const float> values) {
+  if (!values.empty()) out.Write(kGroupSolutionFormat, {values});
+}
+
+ReadStatus TryReadGroupSolutionsHeader(RecordReader& in,
+                                       GroupSolutionsHeader& header) {
+  return in.TryReadFree({header.dk, header.decay, header.ng});
+}
+
+void ReadGroupSolutionsHeader(RecordReader& in, GroupSolutionsHeader& header,
+                              std::source_location where) {
+  Require(TryReadGroupSolutionsHeader(in, header), in, where);
+}
+
+ReadStatus TryReadGroupSolution(RecordReader& in, std::span<float> values) {
+  if (values.empty()) return ReadStatus::kOk;
+  return in.TryRead(kGroupSolutionFormat, {values});
+}
+
+void ReadGroupSolution(RecordReader& in, std::span<float> values,
+                       std::source_location where) {
+  Require(TryReadGroupSolution(in, values), in, where);
+}
+
+void WriteDistributedInput(RecordWriter& out,
+                           const DistributedInputHeader& header,
+                           const GridDims& dims,
+                           std::span<const float> values) {
+  out.WriteFree({header.value1, header.value2, header.n});
+  for (int32_t i = 1; i <= dims.nx && dims.ny > 0; ++i) {
+    out.WriteFree({values.subspan(KnotIndex(dims, i, 1) - 1, dims.ny)});
+  }
+}
+
+void ReadDistributedInputHeader(RecordReader& in,
+                                DistributedInputHeader& header,
+                                std::source_location where) {
+  Require(in.TryReadFree({header.value1, header.value2, header.n}), in, where);
+}
+
+void ReadDistributedInputRow(RecordReader& in, std::span<float> row,
+                             std::source_location where) {
+  Require(in.TryReadFree({row}), in, where);
+}
+
+void WriteScaleCount(RecordWriter& out, int32_t nsc) { out.WriteFree({nsc}); }
+
+void WriteScaleRecord(RecordWriter& out, std::span<const float> values) {
+  out.WriteFree({values});
+}
+
+int32_t ReadScaleCount(RecordReader& in, std::source_location where) {
+  int32_t nsc = 0;
+  Require(in.TryReadFree({nsc}), in, where);
+  return nsc;
+}
+
+void ReadScaleRecord(RecordReader& in, std::span<float> values,
+                     std::source_location where) {
+  Require(in.TryReadFree({values}), in, where);
+}
+
+}  // namespace common
