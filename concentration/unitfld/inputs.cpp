@@ -15,16 +15,18 @@ using common::CheckedFieldIndex;
 using common::CheckedKnotIndex;
 using common::RecordReader;
 
-int32_t& Code(UnitFieldRun& run, int32_t i, int32_t j) {
-  return run.knots(CheckedKnotIndex(run.dims, i, j));
+int32_t& Code(UnitFieldRun& run, int32_t i, int32_t j,
+              std::source_location where) {
+  return run.knots(CheckedKnotIndex(run.dims, i, j, where), where);
 }
 
-int32_t Number(UnitFieldRun& run, int32_t i, int32_t j) {
-  return run.knots(CheckedFieldIndex(run.dims, 2, i, j));
+int32_t Number(UnitFieldRun& run, int32_t i, int32_t j,
+               std::source_location where) {
+  return run.knots(CheckedFieldIndex(run.dims, 2, i, j, where), where);
 }
 
-float& Cf(UnitFieldRun& run, int32_t i, int32_t j) {
-  return run.field(CheckedKnotIndex(run.dims, i, j));
+float& Cf(UnitFieldRun& run, int32_t i, int32_t j, std::source_location where) {
+  return run.field(CheckedKnotIndex(run.dims, i, j, where), where);
 }
 
 std::span<int32_t> CodeField(UnitFieldRun& run) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <source_location>
 #include <span>
 #include <string>
 #include <string_view>
@@ -91,10 +92,14 @@ struct UnitFieldRun {
   float cmax = 0.0f;
 };
 
-// Knot code, equation number and field value of knot (I, J) on the grid.
-int32_t& Code(UnitFieldRun& run, int32_t i, int32_t j);
-int32_t Number(UnitFieldRun& run, int32_t i, int32_t j);
-float& Cf(UnitFieldRun& run, int32_t i, int32_t j);
+// Knot code, equation number and field value of knot (I, J) on the grid; an
+// index past the arrays is a run-time error at the caller's position.
+int32_t& Code(UnitFieldRun& run, int32_t i, int32_t j,
+              std::source_location where = std::source_location::current());
+int32_t Number(UnitFieldRun& run, int32_t i, int32_t j,
+               std::source_location where = std::source_location::current());
+float& Cf(UnitFieldRun& run, int32_t i, int32_t j,
+          std::source_location where = std::source_location::current());
 // The first NX*NY values of field 1 and of the field, as spans.
 std::span<int32_t> CodeField(UnitFieldRun& run);
 std::span<float> ValueField(UnitFieldRun& run);

@@ -297,5 +297,78 @@ TEST_F(CompletionTest, KnotsOffTheGridAreRunTimeErrors) {
   }
 }
 
+// ZATOX.AUX on the grid "12" with `special` special records among `ns`
+// source records of group 1.
+std::string ZatoxWithSources(int32_t ns, int32_t special) {
+  std::string text = "1 2 1.0\n12\n1000. 2.E-5 0.1 10.\n";
+  text +=
+      "0 " + std::to_string(ns) + " 0 0 " + std::to_string(special) + " 1\n";
+  for (int32_t k = 1; k <= ns; ++k) {
+    text += k <= special ? "1 1 0.0\n" : "1 1 0.5 1 0.0 0.0 1 2 0.5\n";
+  }
+  return text;
+}
+
+TEST_F(CompletionTest, ArrayLimitsAreRunTimeErrorsNotOverruns) {
+  struct Case {
+    const char* what;
+    std::function<void(UnitFieldRun&)> act;
+    const char* statement;  // "" when the input fits
+  } cases[] = {
+      {"150 source records fill the table",
+       [this](UnitFieldRun& run) {
+         dir_.Write("ZATOX.AUX", ZatoxWithSources(150, 0));
+         ReadBatch(run);
+         EXPECT_EQ(run.last_source, 150);
+       },
+       ""},
+      {"151 source records",
+       [this](UnitFieldRun& run) {
+         dir_.Write("ZATOX.AUX", ZatoxWithSources(151, 0));
+         ReadBatch(run);
+       },
+       "SOURCE(151)"},
+      {"a special record and 149 source records",
+       [this](UnitFieldRun& run) {
+         dir_.Write("ZATOX.AUX", ZatoxWithSources(150, 1));
+         ReadBatch(run);
+         EXPECT_EQ(run.first_source, 2);
+         EXPECT_EQ(run.last_source, 150);
+       },
+       ""},
+      {"a special record and 150 source records: the table starts at 2",
+       [this](UnitFieldRun& run) {
+         dir_.Write("ZATOX.AUX", ZatoxWithSources(151, 1));
+         ReadBatch(run);
+       },
+       "SOURCE(151)"},
+      {"more computational knots than the group vector holds",
+       [this](UnitFieldRun& run) {
+         run.ncomp = kMaxVector + 1;
+         dir_.Write("ZAGA.AUX", "");
+         common::RecordReader zaga = common::RecordReader::Open("ZAGA.AUX");
+         ReadGroupVector(run, zaga);
+       },
+       "VEC(2501)"},
+      {"a trace line longer than the damping values",
+       [this](UnitFieldRun& run) {
+         WriteTraces("1 1 0 1 1 2500 0.0 3\n", "");
+         ApplyTraces(run, progress_);
+       },
+       "VEC(2501)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto run = MakeRun({"12"});
+    try {
+      c.act(*run);
+      EXPECT_STREQ(c.statement, "") << "no error";
+    } catch (const common::RunTimeError& e) {
+      EXPECT_EQ(e.kind(), common::ErrorKind::kIndexOutOfBounds);
+      EXPECT_EQ(e.statement(), c.statement);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace unitfld

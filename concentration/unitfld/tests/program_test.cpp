@@ -2,6 +2,7 @@
 // the choice of the output file, every way the run ends, and the console.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,129 +119,157 @@ TEST(UnitfldProgramTest, BasinGivesGoldenBlocksAndProgressLine) {
   EXPECT_FALSE(dir.Exists("REZUL2.AUX"));
 }
 
-TEST(UnitfldProgramTest, FirstMissingFileTakesTheBlocks) {
-  struct Case {
-    std::vector<std::string> present;
-    std::string written;  // "" when nothing is written
-    int32_t base;
-  } cases[] = {
-      {{}, "REZUL1.AUX", 0},
-      {{"REZUL1.AUX"}, "REZUL2.AUX", 5},
-      {{"REZUL1.AUX", "REZUL3.AUX"}, "REZUL2.AUX", 5},
-      {{"REZUL1.AUX", "REZUL2.AUX"}, "REZUL3.AUX", 10},
-      {{"REZUL1.AUX", "REZUL2.AUX", "REZUL3.AUX"}, "", 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.written);
-    WorkDir dir;
-    WriteBasin(dir);
-    for (const std::string& name : c.present) dir.Write(name, "old\r\n");
-    const harness::RunResult result = RunUnitfld(dir);
-    EXPECT_EQ(result.exit_code, 0) << result.err;
-    for (const std::string& name : c.present) {
-      EXPECT_EQ(dir.Read(name), "old\r\n") << name;
-    }
-    if (c.written.empty()) {
-      EXPECT_EQ(dir.List().size(), 5 + c.present.size());
-      // The first group is completed before the file is chosen.
-      EXPECT_EQ(result.out, ProgressConsole(2 + 16) + "\n");
-    } else {
-      EXPECT_EQ(dir.Read(c.written), GoldenWithBase(c.base));
-    }
-  }
-}
-
-TEST(UnitfldProgramTest, QuietAndMessageEndsWriteNoFile) {
+// Every way a run ends: which REZULn.AUX takes the blocks, the quiet ends,
+// the two messages and the run-time errors, each over the basin with one
+// change.
+TEST(UnitfldProgramTest, EveryWayTheRunEnds) {
   std::vector<std::string> isolated = kMask;
   isolated[0] = "202220";  // (1, 1) with land on both sides ...
   isolated[1] = "011112";
-  const std::string clear = "\r" + std::string(34, ' ');
-  struct Case {
-    const char* what;
-    std::string zatox;
-    std::string zaga;
-    bool traces;
-    std::string console_end;
-  } cases[] = {
-      {"NGX differs from NG", Zatox(kMask, 3), Zaga(2), true,
-       clear + "\n\nThe decomposition cannot be carried out\n"},
-      {"empty ZAGA.AUX", Zatox(kMask), "", true, clear + "\n"},
-      {"no groups", Zatox(kMask, 0), Zaga(0), true, clear + "\n"},
-      {"isolated knot", Zatox(isolated), Zaga(2), false,
-       clear + "\nThe knot  1  1 must be surrounded by other knots.\n"},
+  const std::string golden = Golden();
+  const std::string first_block = golden.substr(0, golden.find("  -.6750E+01"));
+  const std::string zaga = Zaga(2);
+  const std::string old = "old\r\n";
+  struct File {
+    std::string name;
+    std::optional<std::string> text;  // nullopt removes the file
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    WorkDir dir;
-    WriteBasin(dir);
-    dir.Write("ZATOX.AUX", c.zatox);
-    dir.Write("ZAGA.AUX", c.zaga);
-    if (!c.traces) dir.Remove("TRAGOVI.AUX");
-    const harness::RunResult result = RunUnitfld(dir);
-    EXPECT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_EQ(result.err, "");
-    ASSERT_GE(result.out.size(), c.console_end.size());
-    EXPECT_EQ(result.out.substr(result.out.size() - c.console_end.size()),
-              c.console_end);
-    EXPECT_FALSE(dir.Exists("REZUL1.AUX"));
-  }
-}
-
-TEST(UnitfldProgramTest, RunTimeErrorsNameTheStatementAndItsPosition) {
   struct Case {
     const char* what;
-    std::vector<std::string> remove;
-    std::string zatox;
-    std::string zaga;
-    std::string error;      // expected in the error line
-    bool first_block_kept;  // REZUL1.AUX holds group 1's block
+    std::vector<File> changes;  // over the basin of WriteBasin
+    int exit_code;
+    std::string product;  // the REZULn.AUX written, "" for none
+    std::string content;  // what it holds
+    // Exit code 0: the whole console; 1: a text of the error line.
+    std::string shown;
   } cases[] = {
+      {"REZUL1.AUX present",
+       {{"REZUL1.AUX", old}},
+       0,
+       "REZUL2.AUX",
+       GoldenWithBase(5),
+       ProgressConsole(2 + 2 * 16) + "\n"},
+      {"REZUL1.AUX and REZUL3.AUX present",
+       {{"REZUL1.AUX", old}, {"REZUL3.AUX", old}},
+       0,
+       "REZUL2.AUX",
+       GoldenWithBase(5),
+       ProgressConsole(2 + 2 * 16) + "\n"},
+      {"REZUL1.AUX and REZUL2.AUX present",
+       {{"REZUL1.AUX", old}, {"REZUL2.AUX", old}},
+       0,
+       "REZUL3.AUX",
+       GoldenWithBase(10),
+       ProgressConsole(2 + 2 * 16) + "\n"},
+      // The first group is completed before the file is chosen.
+      {"all three present",
+       {{"REZUL1.AUX", old}, {"REZUL2.AUX", old}, {"REZUL3.AUX", old}},
+       0,
+       "",
+       "",
+       ProgressConsole(2 + 16) + "\n"},
+      {"NGX differs from NG",
+       {{"ZATOX.AUX", Zatox(kMask, 3)}},
+       0,
+       "",
+       "",
+       ProgressConsole(2) + "\n\nThe decomposition cannot be carried out\n"},
+      {"empty ZAGA.AUX",
+       {{"ZAGA.AUX", ""}},
+       0,
+       "",
+       "",
+       ProgressConsole(2) + "\n"},
+      {"blank ZAGA.AUX",
+       {{"ZAGA.AUX", "  \r\n\r\n"}},
+       0,
+       "",
+       "",
+       ProgressConsole(2) + "\n"},
+      {"no groups",
+       {{"ZATOX.AUX", Zatox(kMask, 0)}, {"ZAGA.AUX", Zaga(0)}},
+       0,
+       "",
+       "",
+       ProgressConsole(2) + "\n"},
+      // Five rows of the boundary fill, then the first row of the isolated
+      // fill meets (1, 1).
+      {"isolated knot",
+       {{"ZATOX.AUX", Zatox(isolated)}, {"TRAGOVI.AUX", std::nullopt}},
+       0,
+       "",
+       "",
+       ProgressConsole(2 + 5 + 1) +
+           "\nThe knot  1  1 must be surrounded by other knots.\n"},
       {"TRAGOVI.AUX without OPBOVAL.AUX",
-       {"OPBOVAL.AUX"},
-       Zatox(kMask),
-       Zaga(2),
-       "OPEN(OPBOVAL.AUX)",
-       false},
-      {"no ZATOX.AUX", {"ZATOX.AUX"}, "", Zaga(2), "OPEN(ZATOX.AUX)", false},
-      {"no ZAGA.AUX", {"ZAGA.AUX"}, Zatox(kMask), "", "OPEN(ZAGA.AUX)", false},
+       {{"OPBOVAL.AUX", std::nullopt}},
+       1,
+       "",
+       "",
+       "OPEN(OPBOVAL.AUX)"},
+      {"no ZATOX.AUX",
+       {{"ZATOX.AUX", std::nullopt}},
+       1,
+       "",
+       "",
+       "OPEN(ZATOX.AUX)"},
+      {"no ZAGA.AUX",
+       {{"ZAGA.AUX", std::nullopt}},
+       1,
+       "",
+       "",
+       "OPEN(ZAGA.AUX)"},
       {"header without NG",
-       {},
-       Zatox(kMask),
-       "  1000.0 0.2E-04\r\n",
-       "READ(ZAGA.AUX)",
-       false},
+       {{"ZAGA.AUX", "  1000.0 0.2E-04\r\n"}},
+       1,
+       "",
+       "",
+       "READ(ZAGA.AUX)"},
       {"second vector short",
-       {},
-       Zatox(kMask),
-       Zaga(2).substr(0, Zaga(2).rfind(" .4500E+01")),
-       "READ(ZAGA.AUX)",
-       true},
+       {{"ZAGA.AUX", zaga.substr(0, zaga.rfind(" .4500E+01"))}},
+       1,
+       "REZUL1.AUX",
+       first_block,
+       "READ(ZAGA.AUX)"},
       {"outlet off the grid",
-       {},
-       Zatox(kMask, 2, 6),
-       Zaga(2),
-       "OUTLET(6,4)",
-       false},
+       {{"ZATOX.AUX", Zatox(kMask, 2, 6)}},
+       1,
+       "",
+       "",
+       "OUTLET(6,4)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WorkDir dir;
     WriteBasin(dir);
-    if (!c.zatox.empty()) dir.Write("ZATOX.AUX", c.zatox);
-    if (!c.zaga.empty()) dir.Write("ZAGA.AUX", c.zaga);
-    for (const std::string& name : c.remove) dir.Remove(name);
+    for (const File& file : c.changes) {
+      if (file.text) {
+        dir.Write(file.name, *file.text);
+      } else {
+        dir.Remove(file.name);
+      }
+    }
     const harness::RunResult result = RunUnitfld(dir);
-    EXPECT_EQ(result.exit_code, 1);
-    EXPECT_NE(result.err.find(c.error), std::string::npos) << result.err;
-    EXPECT_EQ(result.err.rfind("\nconcentration/unitfld/", 0), 0u)
-        << result.err;
-    EXPECT_NE(result.err.find(": run-time error F"), std::string::npos);
-    if (c.first_block_kept) {
-      const std::string golden = Golden();
-      EXPECT_EQ(dir.Read("REZUL1.AUX"),
-                golden.substr(0, golden.find("  -.6750E+01")));
+    EXPECT_EQ(result.exit_code, c.exit_code) << result.err;
+    if (c.exit_code == 0) {
+      EXPECT_EQ(result.err, "");
+      EXPECT_EQ(result.out, c.shown);
     } else {
-      EXPECT_FALSE(dir.Exists("REZUL1.AUX"));
+      EXPECT_NE(result.err.find(c.shown), std::string::npos) << result.err;
+      EXPECT_EQ(result.err.rfind("\nconcentration/unitfld/", 0), 0u)
+          << result.err;
+      EXPECT_NE(result.err.find(": run-time error F"), std::string::npos);
+    }
+    for (const char* name : {"REZUL1.AUX", "REZUL2.AUX", "REZUL3.AUX"}) {
+      bool present = false;
+      for (const File& file : c.changes) present |= file.name == name;
+      if (present) {
+        EXPECT_EQ(dir.Read(name), old) << name;
+      } else if (name == c.product) {
+        EXPECT_EQ(dir.Read(name), c.content) << name;
+      } else {
+        EXPECT_FALSE(dir.Exists(name)) << name;
+      }
     }
   }
 }
