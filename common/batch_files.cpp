@@ -42,8 +42,8 @@ bool ReadDeferredRecord(RecordReader& reader, DeferredRecord& r,
 }
 
 void WriteDeferredRecord(RecordWriter& writer, const DeferredRecord& r) {
-  writer.Write(kDeferredRecordFormat, {r.i, r.j, r.value, r.group,
-                                       r.carried[0], r.carried[1], r.ratio});
+  writer.Write(kDeferredRecordFormat, {r.i, r.j, r.value, r.group, r.carried[0],
+                                       r.carried[1], r.ratio});
 }
 
 void WriteGroupList(std::string_view name, std::span<const int32_t> groups,

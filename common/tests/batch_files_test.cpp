@@ -101,10 +101,11 @@ TEST(BatchFilesTest, FlowPointsStopAtTwentyOrAtTheEnd) {
     std::string text;
     size_t count;
   };
-  for (const Case& c : std::vector<Case>{{"25 records", many, 20},
-                                         {"two records", "1 2 0.0\n3 4 -3\n", 2},
-                                         {"cut record", "1 2 0.0\n3 4\n", 1},
-                                         {"empty", "", 0}}) {
+  for (const Case& c :
+       std::vector<Case>{{"25 records", many, 20},
+                         {"two records", "1 2 0.0\n3 4 -3\n", 2},
+                         {"cut record", "1 2 0.0\n3 4\n", 1},
+                         {"empty", "", 0}}) {
     RecordReader in = RecordReader::FromText(c.text, "FLOFLX.AUX");
     EXPECT_EQ(ReadFlowPoints(in).size(), c.count) << c.what;
   }
@@ -158,8 +159,9 @@ TEST(BatchFilesTest, BoundaryLinesRoundTripUpToTheLimit) {
   EXPECT_FLOAT_EQ(three[2].value, 0.5f);
   EXPECT_EQ(three[2].kind, BoundaryLineKind::Advective);
   EXPECT_EQ(ReadBoundaryLineList(name, 100).size(), 5u);
-  EXPECT_EQ(ErrorOf([&] { (void)ReadBoundaryLineList(dir.PathOf("N.AUX"), 1); }),
-            ErrorKind::kFileNotFound);
+  EXPECT_EQ(
+      ErrorOf([&] { (void)ReadBoundaryLineList(dir.PathOf("N.AUX"), 1); }),
+      ErrorKind::kFileNotFound);
 }
 
 }  // namespace

@@ -241,9 +241,15 @@ TEST(KnotCodeGridTest, DamagedMasksAreRunTimeErrors) {
     ErrorKind kind;
   };
   const std::vector<Case> cases = {
-      {"grid larger than the array", {100, 60, 6000}, "", 5000,
+      {"grid larger than the array",
+       {100, 60, 6000},
+       "",
+       5000,
        ErrorKind::kIndexOutOfBounds},
-      {"letter in a row", {2, 3, 6}, "121\n1x1\n", 5000,
+      {"letter in a row",
+       {2, 3, 6},
+       "121\n1x1\n",
+       5000,
        ErrorKind::kInvalidNumber},
       {"missing row", {3, 3, 9}, "121\n111\n", 5000, ErrorKind::kEndOfFile},
   };
@@ -254,7 +260,9 @@ TEST(KnotCodeGridTest, DamagedMasksAreRunTimeErrors) {
         << c.what;
   }
   RecordReader in = RecordReader::FromText("1\n1\n", "ZATON.BAU");
-  EXPECT_EQ(ErrorOf([&] { SkipKnotCodeMask(in, {3, 1, 3}); }),
+  EXPECT_EQ(ErrorOf([&] {
+              SkipKnotCodeMask(in, {3, 1, 3});
+            }),
             ErrorKind::kEndOfFile);
 }
 

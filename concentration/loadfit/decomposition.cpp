@@ -30,8 +30,8 @@ void UseField(LoadfitState& state, Decomposition& d) {
     for (int32_t l = 1; l <= d.nb; ++l) {
       const common::BPointRecord& b = state.bpoints(l);
       const float c = state.Field(kConcentrationField, b.i, b.j);
-      d.bvalue(l) = d.bvalue(l) - static_cast<double>(c) +
-                    static_cast<double>(c0);
+      d.bvalue(l) =
+          d.bvalue(l) - static_cast<double>(c) + static_cast<double>(c0);
     }
     return;
   }
@@ -62,15 +62,14 @@ void ReadUnitLoadFields(LoadfitState& state, Decomposition& d,
     for (;;) {
       common::ConcentrationHeader header;
       if (common::TryReadConcentrationBlock(in, g, common::HeaderValues::kFour,
-                                            header, field) !=
-          common::ReadStatus::kOk) {
+                                            header,
+                                            field) != common::ReadStatus::kOk) {
         break;
       }
       state.params.decay = header.decay;
       if (n == 0 && d.nps == 0) d.nps = 1;
       d.nfld = common::CheckedAdd(d.nfld, 1);
-      d.field_input(d.nfld) =
-          FieldMassBalance(state, d, header.decay, console);
+      d.field_input(d.nfld) = FieldMassBalance(state, d, header.decay, console);
       UseField(state, d);
     }
   }

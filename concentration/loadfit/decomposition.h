@@ -50,8 +50,8 @@ struct Decomposition {
   common::CheckedArray<float, kMaxFields> field_input{"FIELDINPUT"};
   // FieldMatrix, column-major with leading dimension kFieldMatrixDim: the
   // excess concentration of unit-load field k at B-point L.
-  common::CheckedArray<double, kFieldMatrixDim * kFieldMatrixDim>
-      field_matrix{"FIELDMATRIX"};
+  common::CheckedArray<double, kFieldMatrixDim * kFieldMatrixDim> field_matrix{
+      "FIELDMATRIX"};
   int32_t nfld = 0;  // NFLD, the unit-load fields read
   // The fit: NG group fields, their coefficients, the solver's work arrays
   // and the scratch matrix of the normal equations.
@@ -63,8 +63,8 @@ struct Decomposition {
 
   // Element (L, k) of the FieldMatrix; L beyond the leading dimension is a
   // run-time error, not an element of the next column.
-  double& Matrix(int32_t l, int32_t k, std::source_location where =
-                                            std::source_location::current());
+  double& Matrix(int32_t l, int32_t k,
+                 std::source_location where = std::source_location::current());
   // The FieldInput position of group g's field.
   int32_t GroupField(int32_t g) const { return nps > 0 ? g + 1 : g; }
 };
@@ -86,8 +86,8 @@ void ReadUnitLoadFields(LoadfitState& state, Decomposition& d,
 // The input (kg/day) that the concentration field in field 1 represents, with
 // `decay` its decay rate: decay inside the water, the boundary-line terms and
 // the outflow through the flow points of FLOFLX.AUX.
-float FieldMassBalance(LoadfitState& state, const Decomposition& d,
-                       float decay, common::StageConsole& console);
+float FieldMassBalance(LoadfitState& state, const Decomposition& d, float decay,
+                       common::StageConsole& console);
 
 // Fits the coefficients of the NG group fields to the B-point values. False
 // when the system cannot be resolved (console message written).

@@ -28,9 +28,9 @@ std::span<float> WholeField(LoadfitState& state, int32_t k) {
 void ReadModelInput(LoadfitState& state, Decomposition& d,
                     common::RecordReader& zaton_bau) {
   common::ReadKnotCodeHeader(zaton_bau, state.dims, state.h);
-  common::ReadKnotCodeMask(zaton_bau, state.dims,
-                           std::span<int8_t>(state.codes.data(),
-                                             common::MaxKnots));
+  common::ReadKnotCodeMask(
+      zaton_bau, state.dims,
+      std::span<int8_t>(state.codes.data(), common::MaxKnots));
   state.params = common::ReadModelParameters(zaton_bau);
   d.f0 = state.params.dk * state.params.dref * 8.64E-6f;
   const common::ModelCounts counts = common::ReadModelCounts(zaton_bau, 5);
@@ -51,7 +51,8 @@ void ReadModelInput(LoadfitState& state, Decomposition& d,
 
 // PREGLED.AUX: the group of every B-point after the first run.
 void ReadGroups(LoadfitState& state, const Decomposition& d) {
-  const std::vector<int32_t> groups = common::ReadGroupList("PREGLED.AUX", d.nb);
+  const std::vector<int32_t> groups =
+      common::ReadGroupList("PREGLED.AUX", d.nb);
   for (int32_t l = 1; l <= d.nb; ++l) {
     state.bpoints(l).group = groups[static_cast<size_t>(l - 1)];
   }
@@ -99,9 +100,10 @@ bool ReadPointSources(LoadfitState& state, Decomposition& d,
       } else {
         const float r = state.Field(kRelativeDepth, p.i, p.j);
         if (r == 0.0f) {
-          console.Write("(\" The point source at the grid knot\",I4,\",\",I4,"
-                        "\" lies at depth 0.\")",
-                        {p.i, p.j});
+          console.Write(
+              "(\" The point source at the grid knot\",I4,\",\",I4,"
+              "\" lies at depth 0.\")",
+              {p.i, p.j});
           return false;
         }
         q = q * d.f0 / r;

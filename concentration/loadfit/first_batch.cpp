@@ -148,9 +148,13 @@ void WriteGroups(FirstRun& run) {
 void WritePointSources(FirstRun& run, common::RecordReader& bau,
                        common::RecordWriter& zatox) {
   if (run.slot_for_input_only) {
-    common::WriteGroupSourceRecord(
-        zatox, {.source_i = 1, .source_j = 1, .value = 0.0f, .group = 1,
-                .bpoint_i = 1, .bpoint_j = 1, .ratio = 0.0f});
+    common::WriteGroupSourceRecord(zatox, {.source_i = 1,
+                                           .source_j = 1,
+                                           .value = 0.0f,
+                                           .group = 1,
+                                           .bpoint_i = 1,
+                                           .bpoint_j = 1,
+                                           .ratio = 0.0f});
     return;
   }
   std::optional<common::InputFactorList> ulaz;
@@ -165,9 +169,13 @@ void WritePointSources(FirstRun& run, common::RecordReader& bau,
       }
       v = ulaz->NextFactor() * v;
     }
-    common::WriteGroupSourceRecord(
-        zatox, {.source_i = p.i, .source_j = p.j, .value = v, .group = 1,
-                .bpoint_i = 1, .bpoint_j = 1, .ratio = 0.0f});
+    common::WriteGroupSourceRecord(zatox, {.source_i = p.i,
+                                           .source_j = p.j,
+                                           .value = v,
+                                           .group = 1,
+                                           .bpoint_i = 1,
+                                           .bpoint_j = 1,
+                                           .ratio = 0.0f});
   }
 }
 

@@ -1,6 +1,8 @@
 // LOADFIT's first run: reading ZATOM.AUX and its early checks, the question,
 // the optimised field, the base copy ZATON.BAU and the group check; then the
 // first batch and the inflow groups.
+#include "concentration/loadfit/first_run.h"
+
 #include <algorithm>
 #include <span>
 #include <string>
@@ -11,7 +13,6 @@
 #include "common/knot_code_grid.h"
 #include "common/run_time_error.h"
 #include "common/stage_dialog.h"
-#include "concentration/loadfit/first_run.h"
 #include "platform/platform.h"
 
 namespace loadfit {
@@ -40,8 +41,9 @@ void ReadModelInput(FirstRun& run, common::RecordReader& zatom) {
   run.n4 = counts.values[3];
   run.n5 = counts.values[4];
   // A negative number of point sources names no record to read or write.
-  if (run.n2 < 0) common::ThrowIndexOutOfBounds("PSOURCE", run.n2,
-                                                std::source_location::current());
+  if (run.n2 < 0)
+    common::ThrowIndexOutOfBounds("PSOURCE", run.n2,
+                                  std::source_location::current());
 }
 
 // Steps 4 to 6: the highest group and the inflows; false to end quietly.
@@ -58,7 +60,8 @@ bool CountGroups(FirstRun& run, common::RecordReader& zatom) {
   run.nfp = 0;
   if (platform::FileExists("FLOFLX.AUX")) {
     common::RecordReader floflx = common::RecordReader::Open("FLOFLX.AUX");
-    for (const common::FlowPointRecord& point : common::ReadFlowPoints(floflx)) {
+    for (const common::FlowPointRecord& point :
+         common::ReadFlowPoints(floflx)) {
       if (point.IsInflow()) ++run.nfp;
     }
   }
@@ -207,8 +210,8 @@ int FirstRunSteps(FirstRun& run) {
   common::RecordReader bau = common::RecordReader::Open("ZATON.BAU");
   common::RecordWriter zatox = common::RecordWriter::CreateNew("ZATOX.AUX");
   run.created.Add("ZATOX.AUX");
-  const int32_t head_lines = common::CheckedAdd(
-      common::MaskRecordCount(state.dims), 2);
+  const int32_t head_lines =
+      common::CheckedAdd(common::MaskRecordCount(state.dims), 2);
   for (int32_t n = 0; n < head_lines; ++n) {
     common::WriteCopiedLine(zatox, bau.ReadLineOrThrow());
   }

@@ -16,18 +16,18 @@ struct FirstRun {
   FirstRun(LoadfitState& s, common::StageConsole& c) : state(s), console(c) {}
   LoadfitState& state;
   common::StageConsole& console;
-  int32_t n1 = 0;   // BPointCount
-  int32_t n2 = 0;   // PointSourceCount
-  int32_t n4 = 0;   // must not be positive
-  int32_t n5 = 0;   // copied into ZATON.BAU
+  int32_t n1 = 0;    // BPointCount
+  int32_t n2 = 0;    // PointSourceCount
+  int32_t n4 = 0;    // must not be positive
+  int32_t n5 = 0;    // copied into ZATON.BAU
   int32_t maxg = 0;  // highest group number
   int32_t nfp = 0;   // inflow flow points: the highest NFP groups are inflows
   int32_t ngb = 0;   // B-point groups, 1 to NGB
   int32_t nsb = 0;   // batch entries of the first batch
   int32_t nf = 0;    // point-source records of ZATOX.AUX
   int32_t batch_groups = kBatchGroups;  // B-point groups of the first batch
-  bool slot_for_input_only = false;  // the slot's one record stands for
-                                     // INPUT.AUX
+  bool slot_for_input_only = false;     // the slot's one record stands for
+                                        // INPUT.AUX
   CreatedFiles created;
 };
 

@@ -46,10 +46,9 @@ bool FitGroupLoads(Decomposition& d, common::StageConsole& console) {
   const auto whole = [](auto& array) {
     return std::span(array.data(), static_cast<size_t>(array.size()));
   };
-  const int32_t status =
-      NonNegativeSolve(kFieldMatrixDim, whole(d.bvalue), whole(d.field_matrix),
-                       whole(d.x), whole(d.work), whole(d.residual),
-                       whole(d.fixed), n);
+  const int32_t status = NonNegativeSolve(
+      kFieldMatrixDim, whole(d.bvalue), whole(d.field_matrix), whole(d.x),
+      whole(d.work), whole(d.residual), whole(d.fixed), n);
   if (status < 0) {
     console.Write("(/,\" Resolution error because of too close B-points.\")",
                   {});

@@ -82,7 +82,8 @@ void WriteFieldWeights(const LoadfitState& state, Decomposition& d) {
       d.nps > 0 && !platform::CanOpenForReading("REZUL0.AUX");
   const int32_t nw = with_point_sources ? d.ng + 1 : d.ng;
   std::vector<double> weights;
-  if (with_point_sources) weights.push_back(state.point_source_flag ? 1.0 : 0.0);
+  if (with_point_sources)
+    weights.push_back(state.point_source_flag ? 1.0 : 0.0);
   for (int32_t g = 1; g <= d.ng; ++g) weights.push_back(d.x(g));
   common::RecordWriter tezine = common::RecordWriter::CreateNew("TEZINE.AUX");
   tezine.Write("(2I4,E11.4)", {nw, d.ng, state.params.c0});

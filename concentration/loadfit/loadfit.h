@@ -67,8 +67,9 @@ struct LoadfitState {
 
 // Throws the run-time error of an index beyond its array when (I, J) lies off
 // the grid: a knot outside the grid would otherwise land on another knot.
-void RequireOnGrid(const common::GridDims& dims, int32_t i, int32_t j,
-                   std::source_location where = std::source_location::current());
+void RequireOnGrid(
+    const common::GridDims& dims, int32_t i, int32_t j,
+    std::source_location where = std::source_location::current());
 
 // The first run: ZATOM.AUX and REZUL.AUX into ZATON.BAU, the first batch
 // (ZATOX.AUX), the deferred B-points (OPERAT.AUX), PREGLED.AUX and the inflow

@@ -85,21 +85,24 @@ float DecaySum(LoadfitState& state, const Decomposition& d, float decay) {
 // (kind 2) or advection by the current across the line (kind 1), at the
 // line's knots whose code is above 1. A line knot or an inward knot off the
 // grid is a run-time error.
-float BoundaryTerm(LoadfitState& state, const common::BoundaryLineRecord& line) {
+float BoundaryTerm(LoadfitState& state,
+                   const common::BoundaryLineRecord& line) {
   const common::ModelParameters& p = state.params;
   float b = 0.0f;
   for (int32_t m = 0; m <= line.n; ++m) {
     const int32_t mstep = common::CheckedMul(m, line.step);
-    const int32_t i = common::CheckedAdd(line.i0, common::CheckedMul(mstep, line.di));
-    const int32_t j = common::CheckedAdd(line.j0, common::CheckedMul(mstep, line.dj));
+    const int32_t i =
+        common::CheckedAdd(line.i0, common::CheckedMul(mstep, line.di));
+    const int32_t j =
+        common::CheckedAdd(line.j0, common::CheckedMul(mstep, line.dj));
     if (state.Code(i, j) <= KnotCode::Computational) continue;
     const float cb = state.Field(kConcentrationField, i, j);
     const common::InwardKnot in = common::InwardNeighbour(
         state.dims, i, j, line.di, line.dj,
         [&](int32_t ii, int32_t jj) { return state.Code(ii, jj); });
     if (line.kind == common::BoundaryLineKind::Diffusive) {
-      b = b - p.dk * 8.64E-6f *
-                  (cb - state.Field(kConcentrationField, in.i, in.j));
+      b = b -
+          p.dk * 8.64E-6f * (cb - state.Field(kConcentrationField, in.i, in.j));
     } else {
       const float across = line.dj == 0 ? state.Field(kCurrentV, i, j)
                                         : state.Field(kCurrentU, i, j);
@@ -112,11 +115,12 @@ float BoundaryTerm(LoadfitState& state, const common::BoundaryLineRecord& line) 
 
 }  // namespace
 
-float FieldMassBalance(LoadfitState& state, const Decomposition& d,
-                       float decay, common::StageConsole& console) {
+float FieldMassBalance(LoadfitState& state, const Decomposition& d, float decay,
+                       common::StageConsole& console) {
   const float out = Outflow(state, console);
   float s = DecaySum(state, d, decay);
-  for (int32_t n = 1; n <= d.nlines; ++n) s = s + BoundaryTerm(state, d.lines(n));
+  for (int32_t n = 1; n <= d.nlines; ++n)
+    s = s + BoundaryTerm(state, d.lines(n));
   return s * state.params.dref - out;
 }
 

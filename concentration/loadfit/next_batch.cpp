@@ -101,11 +101,11 @@ std::vector<common::DeferredRecord> LeftOver(
   for (const common::DeferredRecord& r : records) {
     if (r.group > kBatchGroups) left.push_back(r);
   }
-  std::stable_sort(left.begin(), left.end(),
-                   [](const common::DeferredRecord& a,
-                      const common::DeferredRecord& b) {
-                     return a.group < b.group;
-                   });
+  std::stable_sort(
+      left.begin(), left.end(),
+      [](const common::DeferredRecord& a, const common::DeferredRecord& b) {
+        return a.group < b.group;
+      });
   return left;
 }
 
@@ -123,7 +123,8 @@ int NextBatchSteps(LoadfitState& state, common::RecordReader& operat,
 
   const std::vector<common::DeferredRecord> left = LeftOver(records);
   if (!left.empty()) {
-    common::RecordWriter next = common::RecordWriter::CreateOrReplace(kNewOperat);
+    common::RecordWriter next =
+        common::RecordWriter::CreateOrReplace(kNewOperat);
     created.Add(std::string(kNewOperat));
     for (const common::DeferredRecord& r : left) {
       common::WriteDeferredRecord(next, r);

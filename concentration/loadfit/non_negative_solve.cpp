@@ -48,7 +48,8 @@ void ResidualVector(int32_t ndim, std::span<const double> b_values,
   }
 }
 
-void FeasibilityStep(std::span<double> x_values, std::span<const double> z_values,
+void FeasibilityStep(std::span<double> x_values,
+                     std::span<const double> z_values,
                      std::span<int32_t> f_values, int32_t n) {
   const CheckedSpan<double> x(x_values, "X");
   const CheckedSpan<const double> z(z_values, "Z");
@@ -92,9 +93,9 @@ int32_t NonNegativeSolve(int32_t ndim, std::span<const double> b_values,
     if (w_values.size() < static_cast<size_t>(nn)) {
       common::ThrowIndexOutOfBounds("W", nn, std::source_location::current());
     }
-    return common::SolveCompletePivoting(rhs.first(static_cast<size_t>(n)),
-                                         w_values.first(static_cast<size_t>(nn)),
-                                         n, 1, kSolveEps);
+    return common::SolveCompletePivoting(
+        rhs.first(static_cast<size_t>(n)),
+        w_values.first(static_cast<size_t>(nn)), n, 1, kSolveEps);
   };
   const auto residual = [&] {
     MarkNonPositive(x_values, f_values, n);
@@ -104,7 +105,8 @@ int32_t NonNegativeSolve(int32_t ndim, std::span<const double> b_values,
   // First solution of the whole system.
   for (int32_t j = 1; j <= n; ++j) x(j) = b(j);
   for (int32_t j = 1; j <= n; ++j) {
-    for (int32_t i = 1; i <= n; ++i) w(Element(n, i, j)) = a(Element(ndim, i, j));
+    for (int32_t i = 1; i <= n; ++i)
+      w(Element(n, i, j)) = a(Element(ndim, i, j));
   }
   int32_t status = solve(x_values);
   if (status < 0) return status;
@@ -145,7 +147,8 @@ int32_t NonNegativeSolve(int32_t ndim, std::span<const double> b_values,
     for (int32_t j = 1; j <= n; ++j) {
       for (int32_t i = 1; i <= n; ++i) {
         w(Element(n, i, j)) = i == j ? kFixedDiagonal : 0.0;
-        if (f(i) == 0 && f(j) == 0) w(Element(n, i, j)) = a(Element(ndim, i, j));
+        if (f(i) == 0 && f(j) == 0)
+          w(Element(n, i, j)) = a(Element(ndim, i, j));
       }
       r(j) = f(j) == 0 ? b(j) : 0.0;
     }

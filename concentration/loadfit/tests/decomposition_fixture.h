@@ -51,13 +51,13 @@ struct Basin {
     common::WriteModelCounts(bau, {{nb, nps, 0, 0, 0}, 5});
     // The rest of ZATON.BAU: ZATOM.AUX's records as 80-column copies.
     for (const common::BPointRecord& b : bpoints) {
-      common::WriteCopiedLine(bau, common::FormatFree({b.i, b.j, b.value, 9,
-                                                       b.carried[0],
-                                                       b.carried[1]})[0]);
+      common::WriteCopiedLine(
+          bau, common::FormatFree(
+                   {b.i, b.j, b.value, 9, b.carried[0], b.carried[1]})[0]);
     }
     for (const common::PointSourceRecord& p : sources) {
-      common::WriteCopiedLine(bau,
-                              common::FormatFree({p.i, p.j, p.value, p.type})[0]);
+      common::WriteCopiedLine(
+          bau, common::FormatFree({p.i, p.j, p.value, p.type})[0]);
     }
     bau.Close();
     std::vector<int32_t> groups;
@@ -76,7 +76,8 @@ inline Field Uniform(const common::GridDims& g, float value) {
 inline Field ByRow(const common::GridDims& g, const std::vector<float>& rows) {
   Field f;
   for (int32_t i = 0; i < g.nx; ++i) {
-    for (int32_t j = 0; j < g.ny; ++j) f.push_back(rows[static_cast<size_t>(i)]);
+    for (int32_t j = 0; j < g.ny; ++j)
+      f.push_back(rows[static_cast<size_t>(i)]);
   }
   return f;
 }

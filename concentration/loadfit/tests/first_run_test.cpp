@@ -25,9 +25,8 @@ std::string Shown70(std::string record) {
 }
 
 // The files the first run may leave.
-const std::vector<std::string> kProducts = {"ZATON.BAU", "ZATOX.AUX",
-                                            "OPERAT.AUX", "PREGLED.AUX",
-                                            "ZATON.AUX"};
+const std::vector<std::string> kProducts = {
+    "ZATON.BAU", "ZATOX.AUX", "OPERAT.AUX", "PREGLED.AUX", "ZATON.AUX"};
 
 std::vector<std::string> ProductsLeft(const harness::WorkDir& dir) {
   std::vector<std::string> left;
@@ -62,35 +61,34 @@ TEST(FirstRunTest, SixGroupsFillTheFirstBatchAndDeferTheSixth) {
   ASSERT_EQ(result.exit_code, 0) << result.err;
 
   const std::string mask_without_4 = "22222222222222";
-  EXPECT_EQ(dir.Read("ZATON.BAU"),
-            CrLfRecords({"   4  14  .5000E+00", mask_without_4,
-                         "21111111111112", "21111111111112", mask_without_4,
-                         "    .150000E+01    .300000E-05    .200000E+01"
-                         "    .100000E+02",
-                         "   8   0   3   3   3", Pad80("1 2 2.0 1 0.1 0.2"),
-                         Pad80("1 3 6.0 1 0.0 0.0"), Pad80("1 5 1.0 2 0.0 0.0"),
-                         Pad80("1 7 1.5 3 0.0 0.0"), Pad80("1 9 2.5 4 0.0 0.0"),
-                         Pad80("1 11 3.5 5 0.0 0.0"),
-                         Pad80("1 13 4.5 6 -1.0 7.0"),
-                         Pad80("4 6 9.0 0 0.0 0.0")}));
+  EXPECT_EQ(
+      dir.Read("ZATON.BAU"),
+      CrLfRecords({"   4  14  .5000E+00", mask_without_4, "21111111111112",
+                   "21111111111112", mask_without_4,
+                   "    .150000E+01    .300000E-05    .200000E+01"
+                   "    .100000E+02",
+                   "   8   0   3   3   3", Pad80("1 2 2.0 1 0.1 0.2"),
+                   Pad80("1 3 6.0 1 0.0 0.0"), Pad80("1 5 1.0 2 0.0 0.0"),
+                   Pad80("1 7 1.5 3 0.0 0.0"), Pad80("1 9 2.5 4 0.0 0.0"),
+                   Pad80("1 11 3.5 5 0.0 0.0"), Pad80("1 13 4.5 6 -1.0 7.0"),
+                   Pad80("4 6 9.0 0 0.0 0.0")}));
 
   // Ratio (9 - 8) / (8 - 2) for every B-point; group 1 shares 2:6.
   const std::string r = "  .1667E+00";
-  EXPECT_EQ(
-      dir.Read("ZATOX.AUX"),
-      CrLfRecords({Pad80("   4  14  .5000E+00"), Pad80(mask_without_4),
-                   Pad80("21111111111112"), Pad80("21111111111112"),
-                   Pad80(mask_without_4),
-                   Pad80("    .150000E+01    .300000E-05    .200000E+01"
-                         "    .100000E+02"),
-                   "   0   6   0   0   0   5",
-                   "   2   2  .2500E+00   1  .1000E+00  .2000E+00   1   2" + r,
-                   "   2   3  .7500E+00   1  .0000E+00  .0000E+00   1   3" + r,
-                   "   2   5  .1000E+01   2  .0000E+00  .0000E+00   1   5" + r,
-                   "   2   7  .1000E+01   3  .0000E+00  .0000E+00   1   7" + r,
-                   "   2   9  .1000E+01   4  .0000E+00  .0000E+00   1   9" + r,
-                   "   2  11  .1000E+01   5  .0000E+00  .0000E+00   1  11" +
-                       r}));
+  EXPECT_EQ(dir.Read("ZATOX.AUX"),
+            CrLfRecords(
+                {Pad80("   4  14  .5000E+00"), Pad80(mask_without_4),
+                 Pad80("21111111111112"), Pad80("21111111111112"),
+                 Pad80(mask_without_4),
+                 Pad80("    .150000E+01    .300000E-05    .200000E+01"
+                       "    .100000E+02"),
+                 "   0   6   0   0   0   5",
+                 "   2   2  .2500E+00   1  .1000E+00  .2000E+00   1   2" + r,
+                 "   2   3  .7500E+00   1  .0000E+00  .0000E+00   1   3" + r,
+                 "   2   5  .1000E+01   2  .0000E+00  .0000E+00   1   5" + r,
+                 "   2   7  .1000E+01   3  .0000E+00  .0000E+00   1   7" + r,
+                 "   2   9  .1000E+01   4  .0000E+00  .0000E+00   1   9" + r,
+                 "   2  11  .1000E+01   5  .0000E+00  .0000E+00   1  11" + r}));
   EXPECT_EQ(dir.Read("OPERAT.AUX"),
             CrLfRecords({"   1  13  .4500E+01   6 -.1000E+01  .7000E+01" + r}));
   EXPECT_EQ(dir.Read("PREGLED.AUX"),
@@ -109,7 +107,6 @@ TEST(FirstRunTest, SixGroupsFillTheFirstBatchAndDeferTheSixth) {
                 "\n\nDo you wish the decomposition to be computed? (Y/N): "
                 "\n\n\n\nThe number of groups of Bi-points is equal 6.\n");
 }
-
 
 // The record of ZATOX.AUX that the n-th line after its head holds (0: the
 // count record).
@@ -135,14 +132,25 @@ TEST(FirstRunTest, PointSourcesOrTheDistributedInputTakeTheFirstGroup) {
     std::vector<std::string> sources;
   };
   const std::vector<Case> cases = {
-      {"point sources, no FLOFLX.AUX", true, false, "", "   0   7   0   0   2   5",
+      {"point sources, no FLOFLX.AUX",
+       true,
+       false,
+       "",
+       "   0   7   0   0   2   5",
        {"   2   4  .6000E+01   1  .0000E+00  .0000E+00" + kNoRatio,
         "   3   6  .4000E+01   1  .0000E+00  .0000E+00" + kNoRatio}},
-      {"INPUT.AUX alone", false, true, "", "   0   6   0   0   1   5",
+      {"INPUT.AUX alone",
+       false,
+       true,
+       "",
+       "   0   6   0   0   1   5",
        {"   1   1  .0000E+00   1  .0000E+00  .0000E+00" + kNoRatio}},
       // Without an inflow no ZATON.AUX is written, so the point sources must
       // reach ZATOX.AUX even though FLOFLX.AUX exists.
-      {"FLOFLX.AUX with outflows only", true, false, "5 5 -2.0\r\n",
+      {"FLOFLX.AUX with outflows only",
+       true,
+       false,
+       "5 5 -2.0\r\n",
        "   0   7   0   0   2   5",
        {"   2   4  .6000E+01   1  .0000E+00  .0000E+00" + kNoRatio,
         "   3   6  .4000E+01   1  .0000E+00  .0000E+00" + kNoRatio}},
@@ -166,11 +174,13 @@ TEST(FirstRunTest, PointSourcesOrTheDistributedInputTakeTheFirstGroup) {
       EXPECT_EQ(ZatoxRecord(dir, 1 + k), c.sources[k]) << c.what;
     }
     // B-point groups 1 to 4 become groups 2 to 5; 5 and 6 wait.
-    EXPECT_EQ(ZatoxRecord(dir, 1 + nf),
-              "   2   2  .2500E+00   2  .1000E+00  .2000E+00   1   2  .1667E+00")
+    EXPECT_EQ(
+        ZatoxRecord(dir, 1 + nf),
+        "   2   2  .2500E+00   2  .1000E+00  .2000E+00   1   2  .1667E+00")
         << c.what;
-    EXPECT_EQ(ZatoxRecord(dir, 5 + nf),
-              "   2   9  .1000E+01   5  .0000E+00  .0000E+00   1   9  .1667E+00")
+    EXPECT_EQ(
+        ZatoxRecord(dir, 5 + nf),
+        "   2   9  .1000E+01   5  .0000E+00  .0000E+00   1   9  .1667E+00")
         << c.what;
     EXPECT_EQ(ZatoxRecord(dir, 6 + nf), "(missing)") << c.what;
     EXPECT_EQ(dir.Read("OPERAT.AUX"),
@@ -274,8 +284,10 @@ TEST(FirstRunTest, NegativeRatioWarnsAndPauses) {
   EXPECT_NE(
       result.out.find(
           "\n\n" +
-          Shown70(" The concentration value at Bi-point with grid coordinates") +
-          Shown70("    1,  5 is smaller than the values in its neighbourhood.") +
+          Shown70(
+              " The concentration value at Bi-point with grid coordinates") +
+          Shown70(
+              "    1,  5 is smaller than the values in its neighbourhood.") +
           "\nPress ENTER to continue \n\n\n"),
       std::string::npos)
       << result.out;
@@ -306,6 +318,16 @@ TEST(FirstRunTest, SourceKnotAtTheBackgroundStopsTheCycleBeforeItBegins) {
   EXPECT_EQ(ProductsLeft(dir), std::vector<std::string>{});
 }
 
+// TOPOGH.AUX of the 4 x 14 basin: depth 2 everywhere but at the knot (2, 4).
+void WriteDepths(const harness::WorkDir& dir, float depth_at_2_4) {
+  std::vector<float> depth(4 * 14, 2.0f);
+  depth[(2 - 1) * 14 + 4 - 1] = depth_at_2_4;
+  common::RecordWriter out =
+      common::RecordWriter::CreateNew(dir.PathOf("TOPOGH.AUX"));
+  common::WriteDepthField(out, {4, 14, 56}, depth);
+  out.Close();
+}
+
 // The inflow phase: FLOFLX.AUX holds one inflow (a discharge of 0) and one
 // outflow, so group 6 is the inflow group and goes to ZATON.AUX with the
 // point sources.
@@ -330,26 +352,19 @@ TEST(FirstRunTest, InflowGroupsAndPointSourcesGoToZatonAux) {
     basin.Write(dir);
     dir.Write("FLOFLX.AUX", "2 2 0.0\r\n3 3 -3.0\r\n");
     dir.Write("ULAZ.AUX", "7 1\r\n5.0\r\n");
-    if (c.topogh) {
-      std::vector<float> depth(4 * 14, 2.0f);
-      depth[(2 - 1) * 14 + 4 - 1] = 4.0f;
-      common::RecordWriter out =
-          common::RecordWriter::CreateNew(dir.PathOf("TOPOGH.AUX"));
-      common::WriteDepthField(out, {4, 14, 56}, depth);
-      out.Close();
-    }
+    if (c.topogh) WriteDepths(dir, 4.0f);
     const harness::RunResult result = RunLoadfit(dir);
     ASSERT_EQ(result.exit_code, 0) << c.what << result.err;
-    EXPECT_EQ(dir.Read("ZATON.AUX"),
-              CrLfRecords({Pad80("4 14 0.5"), "22222222222242",
-                           "21111111111112", "21111111111112", "22222222222222",
-                           "    .150000E+01    .300000E-05    .200000E+01"
-                           "    .100000E+02",
-                           "   1   3   0   0   0",
-                           "   1  13  .4500E+01   6 -.1000E+01  .7000E+01",
-                           c.type0,
-                           "   3   6  .1000E+02   1  .0000E+00  .0000E+00",
-                           "   3   8  .1500E+01  -2  .0000E+00  .0000E+00"}))
+    EXPECT_EQ(
+        dir.Read("ZATON.AUX"),
+        CrLfRecords({Pad80("4 14 0.5"), "22222222222242", "21111111111112",
+                     "21111111111112", "22222222222222",
+                     "    .150000E+01    .300000E-05    .200000E+01"
+                     "    .100000E+02",
+                     "   1   3   0   0   0",
+                     "   1  13  .4500E+01   6 -.1000E+01  .7000E+01", c.type0,
+                     "   3   6  .1000E+02   1  .0000E+00  .0000E+00",
+                     "   3   8  .1500E+01  -2  .0000E+00  .0000E+00"}))
         << c.what;
     EXPECT_EQ(ZatoxRecord(dir, 0), "   0   6   0   0   0   5") << c.what;
     EXPECT_FALSE(dir.Exists("OPERAT.AUX")) << c.what;
@@ -366,12 +381,7 @@ TEST(FirstRunTest, TypeZeroSourceAtDepthZeroLeavesNoFiles) {
   basin.AddSource(2, 4, "3.0", 0);
   basin.Write(dir);
   dir.Write("FLOFLX.AUX", "2 2 1.0\r\n");
-  std::vector<float> depth(4 * 14, 2.0f);
-  depth[(2 - 1) * 14 + 4 - 1] = 0.0f;
-  common::RecordWriter out =
-      common::RecordWriter::CreateNew(dir.PathOf("TOPOGH.AUX"));
-  common::WriteDepthField(out, {4, 14, 56}, depth);
-  out.Close();
+  WriteDepths(dir, 0.0f);
   const harness::RunResult result = RunLoadfit(dir);
   ASSERT_EQ(result.exit_code, 0) << result.err;
   EXPECT_NE(result.out.find("The point source at the grid knot   2,  4"),
@@ -414,7 +424,9 @@ TEST(FirstRunTest, EarlyEndsWriteNothing) {
       {"answer no", [](SourceBasin&, const harness::WorkDir&) {}, "no\n",
        "(Y/N): "},
       {"no REZUL.AUX",
-       [](SourceBasin&, const harness::WorkDir& dir) { dir.Remove("REZUL.AUX"); },
+       [](SourceBasin&, const harness::WorkDir& dir) {
+         dir.Remove("REZUL.AUX");
+       },
        "Y\n", ""},
       {"record beyond column 80",
        [](SourceBasin& b, const harness::WorkDir&) {
@@ -448,6 +460,30 @@ TEST(FirstRunTest, EarlyEndsWriteNothing) {
   }
 }
 
+// A file the first run must create new is already there: a run-time error at
+// its creation, the old file left as it was and none of the run's own files
+// left behind. A stale OPERAT.AUX without ZATON.BAU is not read as a batch.
+TEST(FirstRunTest, FilesItMustCreateNewAreLeftAsTheyWere) {
+  struct Case {
+    const char* name;
+    bool inflow;  // group 6 an inflow group, so that ZATON.AUX is written
+  };
+  for (const Case& c : {Case{"ZATOX.AUX", false}, Case{"OPERAT.AUX", false},
+                        Case{"PREGLED.AUX", false}, Case{"ZATON.AUX", true}}) {
+    harness::WorkDir dir;
+    SixGroups().Write(dir);
+    if (c.inflow) dir.Write("FLOFLX.AUX", "2 2 0.0\r\n");
+    dir.Write(c.name, "stale\r\n");
+    const harness::RunResult result = RunLoadfit(dir);
+    EXPECT_EQ(result.exit_code, 1) << c.name;
+    EXPECT_NE(result.err.find("OPEN(" + std::string(c.name) + ")"),
+              std::string::npos)
+        << c.name << result.err;
+    EXPECT_EQ(dir.Read(c.name), "stale\r\n") << c.name;
+    EXPECT_EQ(ProductsLeft(dir), std::vector<std::string>{c.name}) << c.name;
+  }
+}
+
 TEST(FirstRunTest, DamagedInputIsARunTimeErrorWithItsPosition) {
   struct Case {
     const char* what;
@@ -465,7 +501,10 @@ TEST(FirstRunTest, DamagedInputIsARunTimeErrorWithItsPosition) {
        [](SourceBasin& b) { b.bpoints[3] = "1 7 x.5 3 0 0"; },
        "READ(ZATOM.AUX)"},
       {"B-point records missing",
-       [](SourceBasin& b) { b.bpoints.resize(2); b.bpoints.push_back("1 4"); },
+       [](SourceBasin& b) {
+         b.bpoints.resize(2);
+         b.bpoints.push_back("1 4");
+       },
        "READ(ZATOM.AUX)"},
   };
   for (const Case& c : cases) {

@@ -35,16 +35,17 @@ std::vector<std::string> Headings(bool title) {
     lines = {"", "", " DETERMINATION OF SOURCES AT Bi-POINTS", ""};
   }
   lines.insert(lines.end(),
-               {"", " Grid coordinates and values of the input from boundary "
-                    "points:",
-                "", "", std::string(18, ' ') + "number of groups" +
-                            std::string(17, ' ') + "values",
+               {"",
+                " Grid coordinates and values of the input from boundary "
+                "points:",
+                "", "",
+                std::string(18, ' ') + "number of groups" +
+                    std::string(17, ' ') + "values",
                 ""});
   return lines;
 }
 
-std::string BPointLine(const char* number, const char* knot,
-                       const char* load) {
+std::string BPointLine(const char* number, const char* knot, const char* load) {
   return std::string(" B-point:              ") + number +
          std::string(11, ' ') + knot + load + " kg/day";
 }
@@ -55,9 +56,9 @@ struct ReportCase {
   std::vector<common::PointSourceRecord> sources;
   // REZULd.AUX by digit: the blocks, all of decay 1e-5.
   std::vector<std::pair<int, std::vector<Field>>> files;
-  bool inform4;  // INFORM4.AUX present: no title
-  std::vector<std::string> first;    // INFORM5.AUX before the headings
-  std::vector<std::string> loads;    // INFORM5.AUX after the headings
+  bool inform4;                    // INFORM4.AUX present: no title
+  std::vector<std::string> first;  // INFORM5.AUX before the headings
+  std::vector<std::string> loads;  // INFORM5.AUX after the headings
   std::vector<std::string> izlaz;
   std::vector<std::string> tezine;
   std::string console;
@@ -78,7 +79,8 @@ class LoadReportsTest : public testing::InWorkDir {
     basin.sources = sources;
     basin.Write();
   }
-  void WriteFiles(const std::vector<std::pair<int, std::vector<Field>>>& files) {
+  void WriteFiles(
+      const std::vector<std::pair<int, std::vector<Field>>>& files) {
     const common::GridDims g{4, 4, 16};
     for (const auto& [digit, fields] : files) {
       std::vector<Block> blocks;
@@ -160,6 +162,19 @@ TEST_F(LoadReportsTest, ReportsOfEachFit) {
        {"   3   2  .1000E+01", " .1000E+01 .2000E+01 .3000E+01"},
        "\nThe number of point sources is  1 and their total input is .50E+01 "
        "kg/day.\n\n"},
+      // Point sources of no input: no first record, weight 0.0.
+      {"point sources without input",
+       {{2, 2, 2.5f, 1, {}}, {2, 3, 3.5f, 2, {}}},
+       {{3, 3, 0.0f, -1}},
+       {{1, {point_field, f22, f23}}},
+       false,
+       {},
+       {BPointLine("  1", "   2   2", "   .43E+01"),
+        BPointLine("  2", "   2   3", "   .65E+01")},
+       {"    .108000E+02"},
+       {"   3   2  .1000E+01", " .0000E+00 .2000E+01 .3000E+01"},
+       "\nThe number of point sources is  1 and their total input is .00E+00 "
+       "kg/day.\n\n"},
       // A total of exactly 1.0 has no first record and no input in IZLAZ.AUX;
       // with REZUL0.AUX there is no point-source weight; with INFORM4.AUX no
       // title.
@@ -195,7 +210,8 @@ TEST_F(LoadReportsTest, ReportsOfEachFit) {
     const harness::RunResult result = RunLoadfit();
     EXPECT_EQ(result.exit_code, 0) << result.err;
     std::vector<std::string> inform5 = c.first;
-    for (const std::string& line : Headings(!c.inform4)) inform5.push_back(line);
+    for (const std::string& line : Headings(!c.inform4))
+      inform5.push_back(line);
     inform5.insert(inform5.end(), c.loads.begin(), c.loads.end());
     EXPECT_EQ(dir_.Read("INFORM5.AUX"), CrLfRecords(inform5));
     EXPECT_EQ(dir_.Read("IZLAZ.AUX"), CrLfRecords(c.izlaz));
@@ -238,8 +254,8 @@ TEST_F(LoadReportsTest, DistributedInputFieldPairsWithNoGroup) {
     Clear();
     WriteBasin({{2, 2, 2.5f, 1, {}}, {2, 3, 3.5f, 2, {}}}, {});
     WriteFiles({{1,
-                 {Unit(g, {{2, 2, 0.5f}, {2, 3, 0.5f}}), Unit(g, {{2, 2, 1.0f}}),
-                  Unit(g, {{2, 3, 1.0f}})}}});
+                 {Unit(g, {{2, 2, 0.5f}, {2, 3, 0.5f}}),
+                  Unit(g, {{2, 2, 1.0f}}), Unit(g, {{2, 3, 1.0f}})}}});
     dir_.Write("INPUT.AUX", "0 0\r\n");
     if (!c.flows.empty()) testing::WriteFlowPoints(c.flows);
     const harness::RunResult result = RunLoadfit();

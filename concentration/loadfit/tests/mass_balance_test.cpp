@@ -54,7 +54,7 @@ struct BalanceCase {
   std::optional<std::pair<float, float>> currents;  // U, V of DRAGA.AUX
   std::optional<float> depth;                       // TOPOGH.AUX, every knot
   std::vector<FlowPointRecord> flows;
-  float input;  // the expected FieldInput (kg/day)
+  float input;               // the expected FieldInput (kg/day)
   const char* console = "";  // a text the console must show
 };
 
@@ -74,44 +74,135 @@ TEST_F(MassBalanceTest, FieldInputOfEachTerm) {
       // Six cells of excess 1 decaying: 6 * 0.25 * 1e-5 * 86400 * DREF.
       {"uniform field", water, {2, 2, 2}, 1.0e-5f, {}, {}, {}, {}, 12.96f},
       // The land knot (2, 2) takes four of the six cells out.
-      {"land knot", {"1111", "1011", "1111"}, {2, 2, 2}, 1.0e-5f, {}, {}, {},
-       {}, 4.32f},
+      {"land knot",
+       {"1111", "1011", "1111"},
+       {2, 2, 2},
+       1.0e-5f,
+       {},
+       {},
+       {},
+       {},
+       4.32f},
       // Relative depth 2 at every knot doubles the decay.
-      {"depth weighted decay", water, {2, 2, 2}, 1.0e-5f, {}, {}, 20.0f, {},
+      {"depth weighted decay",
+       water,
+       {2, 2, 2},
+       1.0e-5f,
+       {},
+       {},
+       20.0f,
+       {},
        25.92f},
       // Four knots, each -DK * 8.64e-6 * (5 - 3), times DREF.
-      {"diffusive line", open_row, {5, 3, 2}, 0.0f, {along_j}, {}, {}, {},
+      {"diffusive line",
+       open_row,
+       {5, 3, 2},
+       0.0f,
+       {along_j},
+       {},
+       {},
+       {},
        -0.06912f},
       // Row 2 as a line: its knots of code 1 are passed over, the two of code
       // 2 diffuse toward row 3.
-      {"diffusive line over computational knots", open_row, {5, 3, 2}, 0.0f,
-       {{2, 1, 0, 1, 1, 3, 0.0f, 2}}, {}, {}, {}, -0.01728f},
+      {"diffusive line over computational knots",
+       open_row,
+       {5, 3, 2},
+       0.0f,
+       {{2, 1, 0, 1, 1, 3, 0.0f, 2}},
+       {},
+       {},
+       {},
+       -0.01728f},
       // Along J the current across the line is U: 4 * (5 - 1) * 2 * 0.432.
-      {"advective line along J", open_row, {5, 3, 2}, 0.0f,
-       {advective_along_j}, std::pair{2.0f, 7.0f}, {}, {}, -138.24f},
+      {"advective line along J",
+       open_row,
+       {5, 3, 2},
+       0.0f,
+       {advective_along_j},
+       std::pair{2.0f, 7.0f},
+       {},
+       {},
+       -138.24f},
       // Along I it is V: (4 + 2 + 1) * 7 * 0.432.
-      {"advective line along I", open_row, {5, 3, 2}, 0.0f,
-       {advective_along_i}, std::pair{2.0f, 7.0f}, {}, {}, -211.68f},
+      {"advective line along I",
+       open_row,
+       {5, 3, 2},
+       0.0f,
+       {advective_along_i},
+       std::pair{2.0f, 7.0f},
+       {},
+       {},
+       -211.68f},
       // Row 3 is land, so the inward knots lie in row 1 and the sign is +1.
-      {"land inward knot", {"1111", "3333", "0000"}, {3, 5, 9}, 0.0f,
-       {{2, 1, 0, 1, 1, 3, 0.0f, 1}}, std::pair{2.0f, 7.0f}, {}, {}, 138.24f},
-      {"advective line without currents", open_row, {5, 3, 2}, 0.0f,
-       {advective_along_j}, {}, {}, {}, 0.0f},
+      {"land inward knot",
+       {"1111", "3333", "0000"},
+       {3, 5, 9},
+       0.0f,
+       {{2, 1, 0, 1, 1, 3, 0.0f, 1}},
+       std::pair{2.0f, 7.0f},
+       {},
+       {},
+       138.24f},
+      {"advective line without currents",
+       open_row,
+       {5, 3, 2},
+       0.0f,
+       {advective_along_j},
+       {},
+       {},
+       {},
+       0.0f},
       // The currents are weighted by the relative depth 2.
-      {"advective line with depths", open_row, {5, 3, 2}, 0.0f,
-       {advective_along_j}, std::pair{2.0f, 7.0f}, 20.0f, {}, -276.48f},
+      {"advective line with depths",
+       open_row,
+       {5, 3, 2},
+       0.0f,
+       {advective_along_j},
+       std::pair{2.0f, 7.0f},
+       20.0f,
+       {},
+       -276.48f},
       // The largest boundary value near (2, 2) is 5: (5 - 1) * 3 * 0.5 * 10 *
       // 0.864 leaves; the inflow is not counted.
-      {"outflow near the boundary", open_row, {5, 3, 2}, 0.0f, {}, {}, {},
-       {{2, 2, -3.0f}, {1, 1, 5.0f}}, 51.84f},
+      {"outflow near the boundary",
+       open_row,
+       {5, 3, 2},
+       0.0f,
+       {},
+       {},
+       {},
+       {{2, 2, -3.0f}, {1, 1, 5.0f}},
+       51.84f},
       // Only negative concentrations: CM = 0.
-      {"outflow of negative concentrations", open_row, {-2, -2, -2}, 0.0f, {},
-       {}, {}, {{2, 2, -1.0f}}, -4.32f},
+      {"outflow of negative concentrations",
+       open_row,
+       {-2, -2, -2},
+       0.0f,
+       {},
+       {},
+       {},
+       {{2, 2, -1.0f}},
+       -4.32f},
       // At the grid corner the block knots off the grid are passed over.
-      {"outflow at the grid corner", open_row, {5, 3, 2}, 0.0f, {}, {}, {},
-       {{1, 1, -1.0f}}, 17.28f},
-      {"outflow far from the boundary", water, {2, 2, 2}, 0.0f, {}, {}, {},
-       {{2, 2, -1.0f}}, 0.0f,
+      {"outflow at the grid corner",
+       open_row,
+       {5, 3, 2},
+       0.0f,
+       {},
+       {},
+       {},
+       {{1, 1, -1.0f}},
+       17.28f},
+      {"outflow far from the boundary",
+       water,
+       {2, 2, 2},
+       0.0f,
+       {},
+       {},
+       {},
+       {{2, 2, -1.0f}},
+       0.0f,
        "\nA flow-point (F-point) is far from the boundary.\n"
        "This may cause an error in the mass balance.\n"},
   };
@@ -126,7 +217,8 @@ TEST_F(MassBalanceTest, FieldInputOfEachTerm) {
     const common::GridDims g = basin.Dims();
     testing::WriteFieldFile("REZUL1.AUX", g, {{c.decay, ByRow(g, c.rows)}});
     if (!c.lines.empty()) testing::WriteBoundaryLines(c.lines);
-    if (c.currents) testing::WriteCurrents(g, c.currents->first, c.currents->second);
+    if (c.currents)
+      testing::WriteCurrents(g, c.currents->first, c.currents->second);
     if (c.depth) testing::WriteDepths(g, *c.depth);
     if (!c.flows.empty()) testing::WriteFlowPoints(c.flows);
     Decomposed run;
@@ -147,10 +239,14 @@ TEST_F(MassBalanceTest, KnotsOffTheGridAreRunTimeErrors) {
   };
   const std::vector<OffGridCase> cases = {
       // Step 4 of the line reaches (1, 5) on a grid of NY = 4.
-      {"line knot", {"3333", "2112", "2112"}, {{1, 1, 0, 1, 1, 4, 0.0f, 2}},
+      {"line knot",
+       {"3333", "2112", "2112"},
+       {{1, 1, 0, 1, 1, 4, 0.0f, 2}},
        {}},
       // Row 2 is land, so the inward knot would be row 0.
-      {"inward knot", {"3333", "0000", "1111"}, {{1, 1, 0, 1, 1, 3, 0.0f, 2}},
+      {"inward knot",
+       {"3333", "0000", "1111"},
+       {{1, 1, 0, 1, 1, 3, 0.0f, 2}},
        {}},
       {"flow point", {"3333", "2112", "2112"}, {}, {{0, 2, -1.0f}}},
   };
@@ -193,7 +289,11 @@ TEST_F(MassBalanceTest, PointSourceInputs) {
       {"negative type", {{2, 2, 5.0f, -1}}, {}, false, 5.0f, true},
       {"negative type, no input", {{2, 2, 0.0f, -1}}, {}, false, 0.0f, false},
       {"type 0", {{2, 2, 1000.0f, 0}}, {}, false, 8.64f, true},
-      {"type 0 over the depth", {{2, 2, 1000.0f, 0}}, 20.0f, false, 4.32f,
+      {"type 0 over the depth",
+       {{2, 2, 1000.0f, 0}},
+       20.0f,
+       false,
+       4.32f,
        true},
       // The factors of ULAZ.AUX go to the sources of positive type in order.
       {"positive types",
@@ -279,20 +379,43 @@ TEST_F(MassBalanceTest, FieldLoopOverTheFiles) {
   };
   const std::vector<LoopCase> cases = {
       {"groups only", false, {{1, {2, 3}}}, nullptr, 0, 2, {1, 2}, 0},
-      {"first block is the point-source field", true, {{1, {2, 3}}}, nullptr,
-       1, 2, {2}, 1},
+      {"first block is the point-source field",
+       true,
+       {{1, {2, 3}}},
+       nullptr,
+       1,
+       2,
+       {2},
+       1},
       // REZUL0.AUX makes NPS 1; its second block is column 1.
       {"REZUL0.AUX", false, {{0, {4, 5}}, {1, {6}}}, nullptr, 1, 3, {4, 5}, 3},
-      {"REZUL0.AUX and REZUL1.AUX missing", false, {{2, {2}}}, nullptr, 0, 0,
-       {}, 0},
+      {"REZUL0.AUX and REZUL1.AUX missing",
+       false,
+       {{2, {2}}},
+       nullptr,
+       0,
+       0,
+       {},
+       0},
       // REZUL2.AUX is missing, so REZUL3.AUX is never read.
       {"gap in the names", false, {{1, {2}}, {3, {7}}}, nullptr, 0, 1, {1}, 0},
       // A header that cannot be read ends REZUL1.AUX; REZUL2.AUX follows.
-      {"garbled header", false, {{1, {2}}, {2, {5}}}, "  bad header\r\n", 0, 2,
-       {1, 4}, 0},
-      {"five blocks then three", false,
-       {{1, {2, 3, 4, 5, 6}}, {2, {7, 8, 9}}}, nullptr, 0, 8,
-       {1, 2, 3, 4, 5, 6, 7, 8}, 0},
+      {"garbled header",
+       false,
+       {{1, {2}}, {2, {5}}},
+       "  bad header\r\n",
+       0,
+       2,
+       {1, 4},
+       0},
+      {"five blocks then three",
+       false,
+       {{1, {2, 3, 4, 5, 6}}, {2, {7, 8, 9}}},
+       nullptr,
+       0,
+       8,
+       {1, 2, 3, 4, 5, 6, 7, 8},
+       0},
   };
   for (const LoopCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -36,7 +36,8 @@ std::vector<BatchRecord> BPointRecords(const std::string& zatox) {
   std::vector<BatchRecord> records;
   for (int32_t k = 0; k < counts.values[1]; ++k) {
     const common::GroupSourceRecord r = common::ReadGroupSourceRecord(in);
-    if (k >= counts.values[4]) records.push_back({r.bpoint_i, r.bpoint_j, r.group});
+    if (k >= counts.values[4])
+      records.push_back({r.bpoint_i, r.bpoint_j, r.group});
   }
   return records;
 }
@@ -61,9 +62,11 @@ std::string RunBatch(const harness::WorkDir& dir, std::string_view input = "") {
 }
 
 TEST(NextBatchTest, FourteenGroupsWithTheSlotTakeThreeBatches) {
-  // One point source takes the slot; B-point groups 1 to 14 on row 1.
+  // One point source takes the slot; B-point groups 1 to 14 on row 1. With
+  // NY = 100 every mask row takes two records, which each pass over the
+  // files must count.
   harness::WorkDir dir;
-  SourceBasin basin(4, 16);
+  SourceBasin basin(4, 100);
   for (int32_t g = 1; g <= 14; ++g) basin.AddBPoint(1, g + 1, "1.0", g);
   basin.AddSource(2, 8, "2.0", -1);
   basin.Write(dir);
@@ -75,17 +78,17 @@ TEST(NextBatchTest, FourteenGroupsWithTheSlotTakeThreeBatches) {
   // Groups 10 to 14 of the first run are back in OPERAT.AUX as 6 to 10.
   std::string operat;
   for (int32_t g = 10; g <= 14; ++g) {
-    operat += "   1  " + common::FormatInteger(g + 1, 2) +
-              "  .1000E+01" + common::FormatInteger(g - 4, 4) +
+    operat += "   1  " + common::FormatInteger(g + 1, 2) + "  .1000E+01" +
+              common::FormatInteger(g - 4, 4) +
               "  .0000E+00  .0000E+00  .1667E+00\r\n";
   }
   EXPECT_EQ(dir.Read("OPERAT.AUX"), operat);
   batches.push_back(RunBatch(dir));
   EXPECT_FALSE(dir.Exists("OPERAT.AUX"));
 
-  EXPECT_EQ(CountRecord(batches[0], 16), "   0   5   0   0   1   5");
-  EXPECT_EQ(CountRecord(batches[1], 16), "   0   5   0   0   0   5");
-  EXPECT_EQ(CountRecord(batches[2], 16), "   0   5   0   0   0   5");
+  EXPECT_EQ(CountRecord(batches[0], 100), "   0   5   0   0   1   5");
+  EXPECT_EQ(CountRecord(batches[1], 100), "   0   5   0   0   0   5");
+  EXPECT_EQ(CountRecord(batches[2], 100), "   0   5   0   0   0   5");
 
   // Every B-point group reaches exactly one batch, as groups 1 to 5 there.
   std::set<std::pair<int32_t, int32_t>> seen;
@@ -98,11 +101,21 @@ TEST(NextBatchTest, FourteenGroupsWithTheSlotTakeThreeBatches) {
   }
   EXPECT_EQ(seen.size(), 14u);
 
-  // A next batch writes its header and mask anew, without trailing blanks.
-  const std::string frame = "2222222222222222";
-  const std::string inside = "2111111111111112";
+  // The first run copies the header and the mask records of ZATON.BAU as
+  // 80-column lines; a next batch writes them anew, without trailing blanks.
+  const std::string frame(100, '2');
+  const std::string inside = "2" + std::string(98, '1') + "2";
+  std::vector<std::string> head = {"   4 100  .5000E+00"};
+  for (const std::string& row : {frame, inside, inside, frame}) {
+    head.push_back(row.substr(0, 80));
+    head.push_back(row.substr(80));
+  }
+  std::vector<std::string> copied_head;
+  for (const std::string& line : head) copied_head.push_back(Pad80(line));
+  EXPECT_EQ(batches[0].substr(0, batches[0].find("    .15")),
+            CrLfRecords(copied_head));
   EXPECT_EQ(batches[1].substr(0, batches[1].find("    .15")),
-            CrLfRecords({"   4  16  .5000E+00", frame, inside, inside, frame}));
+            CrLfRecords(head));
 }
 
 // The cycle's ZATON.BAU from a first run of six groups, with OPERAT.AUX
@@ -157,7 +170,8 @@ TEST(NextBatchTest, DeferredGroupsAreRenumberedFromTheFirstRecord) {
     const std::string zatox = RunBatch(dir);
     EXPECT_EQ(CountRecord(zatox, 14), c.counts) << c.what;
     std::vector<std::string> records;
-    common::RecordReader in = common::RecordReader::FromText(zatox, "ZATOX.AUX");
+    common::RecordReader in =
+        common::RecordReader::FromText(zatox, "ZATOX.AUX");
     std::string line;
     for (int k = 0; k < 7; ++k) (void)in.ReadLine(line);
     while (in.ReadLine(line)) records.push_back(line);
@@ -234,23 +248,6 @@ TEST(BranchTest, FilesPresentChooseTheBranch) {
                                             : "decomposition";
     EXPECT_EQ(branch, c.branch) << c.what << result.err;
   }
-}
-
-TEST(BranchTest, FirstRunDoesNotReadAStaleOperatAux) {
-  // Without ZATON.BAU the first run runs; its own deferred group meets the
-  // old OPERAT.AUX at creation, which it leaves as it was.
-  harness::WorkDir dir;
-  SourceBasin basin;
-  for (int32_t g = 1; g <= 6; ++g) basin.AddBPoint(1, 2 * g, "1.0", g);
-  basin.Write(dir);
-  dir.Write("OPERAT.AUX", "stale\r\n");
-  const harness::RunResult result = RunLoadfit(dir, "Y\n");
-  EXPECT_EQ(result.exit_code, 1);
-  EXPECT_NE(result.err.find("OPEN(OPERAT.AUX)"), std::string::npos)
-      << result.err;
-  EXPECT_EQ(dir.Read("OPERAT.AUX"), "stale\r\n");
-  EXPECT_FALSE(dir.Exists("ZATON.BAU"));
-  EXPECT_FALSE(dir.Exists("ZATOX.AUX"));
 }
 
 }  // namespace

@@ -107,19 +107,23 @@ bool SolveSubset(const std::vector<double>& p, const std::vector<double>& q,
   const int m = static_cast<int>(free_set.size());
   std::vector<double> g(m * (m + 1));
   for (int i = 0; i < m; ++i) {
-    for (int j = 0; j < m; ++j) g[i * (m + 1) + j] = p[free_set[j] * n + free_set[i]];
+    for (int j = 0; j < m; ++j)
+      g[i * (m + 1) + j] = p[free_set[j] * n + free_set[i]];
     g[i * (m + 1) + m] = q[free_set[i]];
   }
   for (int k = 0; k < m; ++k) {
     int best = k;
     for (int i = k + 1; i < m; ++i) {
-      if (std::fabs(g[i * (m + 1) + k]) > std::fabs(g[best * (m + 1) + k])) best = i;
+      if (std::fabs(g[i * (m + 1) + k]) > std::fabs(g[best * (m + 1) + k]))
+        best = i;
     }
     if (std::fabs(g[best * (m + 1) + k]) < 1e-14) return false;
-    for (int j = 0; j <= m; ++j) std::swap(g[k * (m + 1) + j], g[best * (m + 1) + j]);
+    for (int j = 0; j <= m; ++j)
+      std::swap(g[k * (m + 1) + j], g[best * (m + 1) + j]);
     for (int i = k + 1; i < m; ++i) {
       const double factor = g[i * (m + 1) + k] / g[k * (m + 1) + k];
-      for (int j = k; j <= m; ++j) g[i * (m + 1) + j] -= factor * g[k * (m + 1) + j];
+      for (int j = k; j <= m; ++j)
+        g[i * (m + 1) + j] -= factor * g[k * (m + 1) + j];
     }
   }
   x.assign(n, 0.0);
@@ -165,14 +169,21 @@ TEST(NonNegativeSolveTest, NormalEquationsMatchTheLeastSquaresSolution) {
     std::vector<double> c;
   };
   const std::vector<FitCase> cases = {
-      {"one weight negative", 4, 2, {1, 0.5, 0.2, 1, 0.7, 0.3, 0.1, 0.9},
+      {"one weight negative",
+       4,
+       2,
+       {1, 0.5, 0.2, 1, 0.7, 0.3, 0.1, 0.9},
        {0.2, 1.5, -0.3, 1.4}},
-      {"two of three negative", 5, 3,
+      {"two of three negative",
+       5,
+       3,
        {1, 0.9, 0.1, 0.8, 1, 0.3, 0.2, 0.4, 1, 0.6, 0.5, 0.5, 0.1, 0.2, 0.9},
        {-1.0, 0.2, 2.0, -0.4, 1.1}},
-      {"feasibility step cuts the reduced solution", 5, 4,
-       {1, 0.2, 0.5, 0.9, 0.3, 1, 0.4, 0.1, 0.6, 0.2, 1, 0.7, 0.1, 0.8, 0.3,
-        1, 0.9, 0.9, 0.9, 0.2},
+      {"feasibility step cuts the reduced solution",
+       5,
+       4,
+       {1, 0.2, 0.5, 0.9, 0.3, 1, 0.4, 0.1, 0.6, 0.2,
+        1, 0.7, 0.1, 0.8, 0.3, 1, 0.9, 0.9, 0.9, 0.2},
        {1.0, -2.0, 0.5, 3.0, -1.0}},
       {"all weights positive", 3, 2, {1, 0, 0, 1, 1, 1}, {1, 2, 3}},
   };

@@ -52,8 +52,7 @@ struct SourceBasin {
     bpoints.push_back(std::to_string(i) + " " + std::to_string(j) + " " +
                       value + " " + std::to_string(group) + " " + carried);
   }
-  void AddSource(int32_t i, int32_t j, const std::string& value,
-                 int32_t type) {
+  void AddSource(int32_t i, int32_t j, const std::string& value, int32_t type) {
     sources.push_back(std::to_string(i) + " " + std::to_string(j) + " " +
                       value + " " + std::to_string(type));
   }
@@ -61,7 +60,12 @@ struct SourceBasin {
   // The lines of ZATOM.AUX (the records after the counts last).
   std::vector<std::string> ZatomLines() const {
     std::vector<std::string> lines = {header};
-    lines.insert(lines.end(), mask.begin(), mask.end());
+    // A row of more than 80 digits goes on over further lines.
+    for (const std::string& row : mask) {
+      for (size_t from = 0; from == 0 || from < row.size(); from += 80) {
+        lines.push_back(row.substr(from, 80));
+      }
+    }
     lines.push_back(params);
     lines.push_back(std::to_string(bpoints.size()) + " " +
                     std::to_string(sources.size()) + " " + std::to_string(n3) +
