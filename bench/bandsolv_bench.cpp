@@ -1,6 +1,8 @@
 // BANDSOLV's elimination kernel against LAPACK's banded Cholesky (spbsv,
 // dpbsv) on the same assembled systems; also writes the input files of the
-// largest case for timing the whole program (--prepare=DIR).
+// largest case for timing the whole program (--prepare=DIR), and names the
+// library that provides spbsv at run time (--lapack), since the benchmark's
+// script picks the LAPACK of each run through the dynamic loader.
 //
 // The cases, all open water:
 //   largest work: 7 x 130 knots, NRHS 48 (NN 378, band 256, NENT 114912),
@@ -9,7 +11,9 @@
 //   long narrow:  500 x 10 knots, NRHS 10 (NN 2976, band 22);
 //   square:       36 x 36 knots, NRHS 10 (NN 1024, band 100).
 #include <benchmark/benchmark.h>
+#include <dlfcn.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -163,11 +167,28 @@ void Prepare(const std::string& dir) {
   desna.Close();
 }
 
+// The file of the shared library that spbsv_ is bound to ("?" when the
+// loader cannot tell). The symbol is looked up rather than taken by address,
+// which in the executable would be its own stub.
+std::string LapackLibrary() {
+  Dl_info info{};
+  void* const symbol = dlsym(RTLD_DEFAULT, "spbsv_");
+  if (symbol == nullptr || dladdr(symbol, &info) == 0 ||
+      info.dli_fname == nullptr) {
+    return "?";
+  }
+  return info.dli_fname;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   for (int k = 1; k < argc; ++k) {
     const std::string_view arg = argv[k];
+    if (arg == "--lapack") {
+      std::printf("%s\n", LapackLibrary().c_str());
+      return 0;
+    }
     if (arg.starts_with("--prepare=")) {
       Prepare(std::string(arg.substr(10)));
       return 0;
@@ -176,6 +197,7 @@ int main(int argc, char** argv) {
   Register("largest_work_7x130", kLargestWork);
   Register("long_narrow_500x10", kLongNarrow);
   Register("square_36x36", kSquare);
+  benchmark::AddCustomContext("lapack", LapackLibrary());
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -18,15 +18,10 @@ struct QuietStandIn {
 };
 
 constexpr std::array kQuietStandIns = {
-    QuietStandIn{"PELIX1", "nothing to prepare."},
     QuietStandIn{"STRETCH", "the water mask IZVOR.AUX is left as it is."},
-    QuietStandIn{"PIKTA2", "no drawing shown."},
     QuietStandIn{"PIKTA3", "no drawing shown."},
     QuietStandIn{"PIKTOVAR", "no drawing shown."},
-    QuietStandIn{"PELXAR", "no topography profile made."},
-    QuietStandIn{"PELIXP", "no drawing prepared."},
     QuietStandIn{"PELIXB", "no bottom drawing prepared."},
-    QuietStandIn{"GRID", "the grid data are accepted."},
     QuietStandIn{"OMITTER", "no knot omitted."},
     QuietStandIn{"TELAMO1", "the base fields are left as they are."},
     QuietStandIn{"TELAMO2", "the base fields are left as they are."},
@@ -36,6 +31,10 @@ constexpr std::array kQuietStandIns = {
     QuietStandIn{"KUROVA", "no plot made."},
     QuietStandIn{"PROBIX", "the retry may go on."},
     QuietStandIn{"QZT", "nothing to show."},
+    QuietStandIn{"LUMPEX", "no patch marked; no CONFLX.AUX."},
+    QuietStandIn{"TOLVIK", "the boundary concentrations are left as they are."},
+    QuietStandIn{"PELXVA", "no plot made."},
+    QuietStandIn{"TELAVA", "no plot made."},
 };
 
 using StandIn =
@@ -50,7 +49,10 @@ const std::vector<ProductStandIn>& ProductStandIns() {
   static const std::vector<ProductStandIn> stand_ins = {
       {"POSITION", [](auto, auto& c) { return Position(c); }},
       {"TOVEN", [](auto, auto& c) { return Toven(c); }},
-      {"VENDUS", [](auto t, auto& c) { return Vendus(t, c); }},
+      {"VENDUS",
+       [](auto t, auto& c) {
+         return t == "2" ? VendusConcentration(c) : Vendus(t, c);
+       }},
       {"PELPHE", [](auto t, auto& c) { return Pelphe(t, c); }},
       {"VENTIK", [](auto, auto& c) { return Ventik(c); }},
       {"TELAMO0", [](auto, auto& c) { return Telamo0(c); }},
@@ -63,6 +65,16 @@ const std::vector<ProductStandIn>& ProductStandIns() {
       {"KURO8", [](auto, auto& c) { return Kuro8(c); }},
       {"MELDAN", [](auto, auto& c) { return Meldan(c); }},
       {"MIXAL3", [](auto, auto& c) { return Mixal3(c); }},
+      {"PELIX0", [](auto t, auto& c) { return Pelix0(t, c); }},
+      {"PELXFI", [](auto t, auto& c) { return Pelxfi(t, c); }},
+      {"PELIX1", [](auto t, auto& c) { return Pelix1(t, c); }},
+      {"PELXAR", [](auto t, auto& c) { return Pelxar(t, c); }},
+      {"PELIXP", [](auto t, auto& c) { return Pelixp(t, c); }},
+      {"PIKTA2", [](auto t, auto& c) { return Pikta2(t, c); }},
+      {"NUBEX", [](auto t, auto& c) { return Nubex(t, c); }},
+      {"GRID", [](auto t, auto& c) { return Grid(t, c); }},
+      {"PELIX3", [](auto, auto& c) { return Pelix3(c); }},
+      {"PELIX4", [](auto, auto& c) { return Pelix4(c); }},
   };
   return stand_ins;
 }

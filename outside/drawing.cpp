@@ -63,60 +63,9 @@ bool ReadDrawing(common::RecordReader& file, Drawing& drawing,
   return true;
 }
 
-// The length of the UTF-8 sequence that starts `text` at `k`, 0 when the
-// bytes there are not one.
-size_t Utf8Length(std::string_view text, size_t k) {
-  const unsigned char lead = static_cast<unsigned char>(text[k]);
-  size_t length = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-  } else {
-    return 0;
-  }
-  if (k + length > text.size()) return 0;
-  for (size_t n = 1; n < length; ++n) {
-    if ((static_cast<unsigned char>(text[k + n]) & 0xC0) != 0x80) return 0;
-  }
-  return length;
-}
-
-// Text as XML character data: markup characters become entities, control
-// characters and bytes that are not UTF-8 become '?'.
-std::string XmlText(std::string_view text) {
-  std::string out;
-  for (size_t k = 0; k < text.size(); ++k) {
-    const unsigned char c = static_cast<unsigned char>(text[k]);
-    if (c == '&') {
-      out += "&amp;";
-    } else if (c == '<') {
-      out += "&lt;";
-    } else if (c == '>') {
-      out += "&gt;";
-    } else if (c == '"') {
-      out += "&quot;";
-    } else if (c >= 0x20 && c < 0x7F) {
-      out += static_cast<char>(c);
-    } else if (const size_t length = Utf8Length(text, k); length > 0) {
-      out += text.substr(k, length);
-      k += length - 1;
-    } else {
-      out += '?';
-    }
-  }
-  return out;
-}
-
-std::string Attribute(std::string_view name, float value) {
-  std::string attribute = " ";
-  attribute += name;
-  attribute += "=\"";
-  attribute += Fixed(value, 3);
-  attribute += '"';
-  return attribute;
+bool IsRestingArrow(const Segment& segment) {
+  return segment.kind == 1 && segment.x1 == segment.x2 &&
+         segment.y1 == segment.y2;
 }
 
 std::vector<std::string> PictureLines(const Drawing& drawing) {
@@ -129,15 +78,8 @@ std::vector<std::string> PictureLines(const Drawing& drawing) {
   const float box_height = height + 4.0f;
   auto picture_y = [&](float y) { return drawing.y_max - y; };
 
-  std::vector<std::string> lines;
-  lines.push_back("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-  lines.push_back(
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" viewBox=\"" +
-      Fixed(box_x, 3) + " " + Fixed(box_y, 3) + " " + Fixed(box_width, 3) +
-      " " + Fixed(box_height, 3) + "\" width=\"" +
-      Fixed(box_width * kPixelsPerUnit, 1) + "\" height=\"" +
-      Fixed(box_height * kPixelsPerUnit, 1) + "\">");
-  lines.push_back("<title>" + XmlText(drawing.title) + "</title>");
+  std::vector<std::string> lines = SvgOpening(
+      box_x, box_y, box_width, box_height, kPixelsPerUnit, drawing.title);
   lines.push_back("<style>");
   lines.push_back(
       ".arrow { stroke: #1f5fbf; stroke-width: 0.05; fill: none; "
@@ -154,20 +96,23 @@ std::vector<std::string> PictureLines(const Drawing& drawing) {
       "orient=\"auto\"><path d=\"M 0 0 L 10 5 L 0 10 z\" "
       "fill=\"#1f5fbf\"/></marker>");
   lines.push_back("</defs>");
-  lines.push_back("<rect" + Attribute("x", box_x) + Attribute("y", box_y) +
-                  Attribute("width", box_width) +
-                  Attribute("height", box_height) + " fill=\"#ffffff\"/>");
-  lines.push_back("<text" + Attribute("x", drawing.x_min) +
-                  Attribute("y", -0.8f) + " font-size=\"0.8\">" +
+  lines.push_back("<rect" + SvgAttribute("x", box_x) +
+                  SvgAttribute("y", box_y) + SvgAttribute("width", box_width) +
+                  SvgAttribute("height", box_height) + " fill=\"#ffffff\"/>");
+  lines.push_back("<text" + SvgAttribute("x", drawing.x_min) +
+                  SvgAttribute("y", -0.8f) + " font-size=\"0.8\">" +
                   XmlText(drawing.title) + "</text>");
   lines.push_back("<g>");
   for (const Segment& segment : drawing.segments) {
+    // A knot at rest has an arrow of length 0: it is not drawn, since its
+    // head alone would point along the record's arbitrary direction.
+    if (IsRestingArrow(segment)) continue;
     lines.push_back(std::string("<line class=\"") +
                     (segment.kind == 1 ? "arrow" : "coast") + "\"" +
-                    Attribute("x1", segment.x1) +
-                    Attribute("y1", picture_y(segment.y1)) +
-                    Attribute("x2", segment.x2) +
-                    Attribute("y2", picture_y(segment.y2)) + "/>");
+                    SvgAttribute("x1", segment.x1) +
+                    SvgAttribute("y1", picture_y(segment.y1)) +
+                    SvgAttribute("x2", segment.x2) +
+                    SvgAttribute("y2", picture_y(segment.y2)) + "/>");
   }
   lines.push_back("</g>");
   // The legend arrow below the plot: its length in grid units stands for
@@ -177,10 +122,11 @@ std::vector<std::string> PictureLines(const Drawing& drawing) {
                   " " + Fixed(legend_y, 3) + " L " +
                   Fixed(drawing.x_min + drawing.legend_length, 3) + " " +
                   Fixed(legend_y, 3) + "\"/>");
-  lines.push_back("<text" +
-                  Attribute("x", drawing.x_min + drawing.legend_length + 0.5f) +
-                  Attribute("y", legend_y + 0.25f) + " font-size=\"0.6\">" +
-                  Fixed(drawing.legend_speed, 2) + " cm/s</text>");
+  lines.push_back(
+      "<text" +
+      SvgAttribute("x", drawing.x_min + drawing.legend_length + 0.5f) +
+      SvgAttribute("y", legend_y + 0.25f) + " font-size=\"0.6\">" +
+      Fixed(drawing.legend_speed, 2) + " cm/s</text>");
   lines.push_back("</svg>");
   return lines;
 }
@@ -202,9 +148,12 @@ int Pikta1(std::string_view tail, common::StageConsole& console) {
   auto picture = common::RecordWriter::CreateOrReplace(kPicture);
   for (const std::string& line : PictureLines(drawing)) picture.WriteLine(line);
   picture.Close();
+  const auto drawn = std::count_if(
+      drawing.segments.begin(), drawing.segments.end(),
+      [](const Segment& segment) { return !IsRestingArrow(segment); });
   Say(console, kName, tail,
       std::string(kPicture) + " written, the figure of CRTEZ.AUX with " +
-          Number(static_cast<int64_t>(drawing.segments.size())) + " segments.");
+          Number(static_cast<int64_t>(drawn)) + " segments.");
   return 0;
 }
 

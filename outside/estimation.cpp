@@ -74,8 +74,9 @@ int Mixal3(common::StageConsole& console) {
   }
   const std::optional<ComposedField> composed = Compose(*dims);
   if (!composed) {
-    Say(console, kName, "", "there is no pattern DRAGA0.AUX to DRAGA3.AUX; "
-                            "no DRAGA.AUX.");
+    Say(console, kName, "",
+        "there is no pattern DRAGA0.AUX to DRAGA3.AUX; "
+        "no DRAGA.AUX.");
     return 0;
   }
   auto draga = common::RecordWriter::CreateOrReplace("DRAGA.AUX");
@@ -103,9 +104,9 @@ int Kuro8(common::StageConsole& console) {
   const std::vector<float>& f = composed->fields;
   float top_speed = 0.0f;
   for (int32_t k = 0; k < dims.nxy; ++k) {
-    top_speed = std::max(
-        top_speed, std::hypot(f[static_cast<size_t>(k)],
-                              f[static_cast<size_t>(dims.nxy + k)]));
+    top_speed =
+        std::max(top_speed, std::hypot(f[static_cast<size_t>(k)],
+                                       f[static_cast<size_t>(dims.nxy + k)]));
   }
   // The fastest knot gets an arrow one grid interval long.
   const float scale = top_speed > 0.0f ? 1.0f / top_speed : 0.0f;
@@ -113,10 +114,9 @@ int Kuro8(common::StageConsole& console) {
   std::string title(kComposedTitle);
   title.resize(kTitleWidth, ' ');
   drawing.WriteLine(" " + title + '\0');
-  drawing.Write("(4F7.2,2E12.4)",
-                {0.0f, 0.0f, static_cast<float>(dims.nx - 1),
-                 static_cast<float>(dims.ny - 1), top_speed,
-                 top_speed > 0.0f ? 1.0f : 0.0f});
+  drawing.Write("(4F7.2,2E12.4)", {0.0f, 0.0f, static_cast<float>(dims.nx - 1),
+                                   static_cast<float>(dims.ny - 1), top_speed,
+                                   top_speed > 0.0f ? 1.0f : 0.0f});
   int32_t arrows = 0;
   for (int32_t i = 1; i <= dims.nx; ++i) {
     for (int32_t j = 1; j <= dims.ny; ++j) {
@@ -124,10 +124,10 @@ int Kuro8(common::StageConsole& console) {
       const size_t k = static_cast<size_t>(common::KnotIndex(dims, i, j) - 1);
       const float x = static_cast<float>(i - 1);
       const float y = static_cast<float>(j - 1);
-      drawing.Write("(4F7.2,I2)",
-                    {x, y, x + scale * f[k],
-                     y + scale * f[static_cast<size_t>(dims.nxy) + k],
-                     int32_t{1}});
+      drawing.Write(
+          "(4F7.2,I2)",
+          {x, y, x + scale * f[k],
+           y + scale * f[static_cast<size_t>(dims.nxy) + k], int32_t{1}});
       ++arrows;
     }
   }

@@ -1,11 +1,13 @@
 // RUHELA: shows message NN, its two-digit tail, with what the message means
-// in the package that PACKAGE.AUX names.
+// in the package that PACKAGE.AUX names; message 05 of VESPRIN with
+// BOUNCON.AUX present also starts the boundary-concentration step BCONDRV.
 #include <array>
 #include <string>
 
 #include "common/records.h"
 #include "outside/standins.h"
 #include "outside/working_files.h"
+#include "platform/platform.h"
 
 namespace outside {
 namespace {
@@ -61,9 +63,17 @@ int Ruhela(std::string_view tail, common::StageConsole& console) {
     Say(console, "RUHELA", "", "no message number given.");
     return 0;
   }
+  const std::string package = PackageWord();
   std::string record = " ";
-  record += MessageText(PackageWord(), tail);
+  record += MessageText(package, tail);
   console.Record(record);
+  // Message 05 announces the pending boundary-concentration step; it is
+  // carried out here, before VESPRIN goes on with its grid step.
+  if (tail == "05" && package == "VESPRIN" &&
+      platform::FileExists("BOUNCON.AUX")) {
+    console.Finish();
+    platform::RunProgram("BCONDRV.EXE", "");
+  }
   return 0;
 }
 

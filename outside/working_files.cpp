@@ -29,6 +29,27 @@ std::string TrimRight(std::string_view text) {
 }
 
 namespace {
+// The length of the UTF-8 sequence that starts `text` at `k`, 0 when the
+// bytes there are not one.
+size_t Utf8Length(std::string_view text, size_t k) {
+  const unsigned char lead = static_cast<unsigned char>(text[k]);
+  size_t length = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+  } else {
+    return 0;
+  }
+  if (k + length > text.size()) return 0;
+  for (size_t n = 1; n < length; ++n) {
+    if ((static_cast<unsigned char>(text[k + n]) & 0xC0) != 0x80) return 0;
+  }
+  return length;
+}
+
 std::string TrimBlanks(const std::string& text) {
   const size_t start = text.find_first_not_of(' ');
   return start == std::string::npos ? std::string() : text.substr(start);
@@ -94,6 +115,52 @@ bool CopyRecords(std::string_view from, std::string_view to) {
   while (source->ReadLine(line)) target.WriteLine(line);
   target.Close();
   return true;
+}
+
+std::string XmlText(std::string_view text) {
+  std::string out;
+  for (size_t k = 0; k < text.size(); ++k) {
+    const unsigned char c = static_cast<unsigned char>(text[k]);
+    if (c == '&') {
+      out += "&amp;";
+    } else if (c == '<') {
+      out += "&lt;";
+    } else if (c == '>') {
+      out += "&gt;";
+    } else if (c == '"') {
+      out += "&quot;";
+    } else if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+    } else if (const size_t length = Utf8Length(text, k); length > 0) {
+      out += text.substr(k, length);
+      k += length - 1;
+    } else {
+      out += '?';
+    }
+  }
+  return out;
+}
+
+std::string SvgAttribute(std::string_view name, float value) {
+  std::string attribute = " ";
+  attribute += name;
+  attribute += "=\"";
+  attribute += Fixed(value, 3);
+  attribute += '"';
+  return attribute;
+}
+
+std::vector<std::string> SvgOpening(float x, float y, float width, float height,
+                                    float pixels_per_unit,
+                                    std::string_view title) {
+  return {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+          "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" "
+          "viewBox=\"" +
+              Fixed(x, 3) + " " + Fixed(y, 3) + " " + Fixed(width, 3) + " " +
+              Fixed(height, 3) + "\" width=\"" +
+              Fixed(width * pixels_per_unit, 1) + "\" height=\"" +
+              Fixed(height * pixels_per_unit, 1) + "\">",
+          "<title>" + XmlText(title) + "</title>"};
 }
 
 }  // namespace outside

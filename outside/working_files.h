@@ -1,10 +1,12 @@
 // Helpers the stand-ins share: their console line, the basin file that
-// DOMAIN.AUX names with its companion files, grid sizes and file copies.
+// DOMAIN.AUX names with its companion files, grid sizes, file copies and the
+// texts of the pictures they write.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/console.h"
 #include "common/grid.h"
@@ -42,5 +44,18 @@ std::string Fixed(float value, int decimals);
 
 // Drops trailing blanks (and NUL characters).
 std::string TrimRight(std::string_view text);
+
+// Text as XML character data: markup characters become entities, control
+// characters and bytes that are not UTF-8 become '?'.
+std::string XmlText(std::string_view text);
+// An SVG attribute with three decimals, e.g. SvgAttribute("x", 1.5f) is
+// ` x="1.500"`.
+std::string SvgAttribute(std::string_view name, float value);
+// The opening lines of an SVG picture: the XML declaration, the <svg>
+// element with the view box (x, y, width, height in the picture's units,
+// shown at `pixels_per_unit`) and the <title>.
+std::vector<std::string> SvgOpening(float x, float y, float width, float height,
+                                    float pixels_per_unit,
+                                    std::string_view title);
 
 }  // namespace outside

@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -104,6 +110,57 @@ TEST(FormatRealTest, RendersFieldsAsDocumented) {
     EXPECT_EQ(got, c.expected)
         << c.kind << c.width << "." << c.decimals << " of " << c.value
         << (c.single ? " (float)" : " (double)");
+  }
+}
+
+// The E field of a float against its exact value as the C library expands
+// it (every digit), rounded half away from zero to seven digits and then to
+// the field: random floats of every magnitude, subnormals included, and
+// floats that lie exactly halfway at their seventh digit.
+std::string ExpectedFloatExponent(float f, int width, int decimals) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "%.120e", static_cast<double>(std::fabs(f)));
+  std::string digits = std::string(1, buf[0]) + std::string(buf + 2, 120);
+  int point = std::atoi(std::strchr(buf, 'e') + 1) + 1;
+  for (const int keep : {7, decimals}) {
+    const bool up = digits[keep] >= '5';
+    digits.resize(keep);
+    int k = keep - 1;
+    while (up && k >= 0 && digits[k] == '9') digits[k--] = '0';
+    if (up && k >= 0) ++digits[k];
+    if (up && k < 0) {
+      digits.insert(digits.begin(), '1');
+      digits.pop_back();
+      ++point;
+    }
+    digits.resize(7, '0');
+  }
+  digits.resize(decimals);
+  char exponent[16];
+  std::snprintf(exponent, sizeof exponent, "E%c%02d", point < 0 ? '-' : '+',
+                std::abs(point));
+  const std::string field =
+      std::string(f < 0 ? "-" : "") + "." + digits + exponent;
+  return std::string(width - field.size(), ' ') + field;
+}
+
+TEST(FormatRealTest, FloatExponentFieldsRoundTheExactValue) {
+  std::mt19937 random(20270101);
+  std::vector<float> values;
+  for (int n = 0; n < 20000; ++n) {
+    const float f = std::bit_cast<float>(static_cast<uint32_t>(random()));
+    if (std::isfinite(f) && f != 0) values.push_back(f);
+  }
+  // 10000005 to 16777215 step 10: eight digits ending in 5, each one exact.
+  for (int n = 0; n < 2000; ++n) {
+    values.push_back(static_cast<float>(10000005 + 10 * (random() % 677721)));
+  }
+  for (const float f : values) {
+    for (const int decimals : {7, 4, 1}) {
+      ASSERT_EQ(FormatExponent(f, 15, decimals, true),
+                ExpectedFloatExponent(f, 15, decimals))
+          << "E15." << decimals << " of " << std::bit_cast<uint32_t>(f);
+    }
   }
 }
 
@@ -358,6 +415,64 @@ TEST(ParseRecordsTest, NumericFieldBoundaries) {
     if (c.status == ReadStatus::kOk) {
       EXPECT_DOUBLE_EQ(v, c.value) << c.format << " '" << c.record << "'";
     }
+  }
+}
+
+// Real fields against the C library's conversion, which rounds a decimal
+// text once: random numerals of one to ten digits, with a point or with the
+// field's implied decimals, an exponent written with E, D or only its sign,
+// from far below to far beyond the powers of ten a float holds exactly.
+TEST(ParseRecordsTest, RealFieldsRoundAsTheCLibraryDoes) {
+  std::mt19937 random(20270102);
+  for (int n = 0; n < 20000; ++n) {
+    const int count = 1 + static_cast<int>(random() % 10);
+    std::string digits;
+    for (int k = 0; k < count; ++k)
+      digits += static_cast<char>('0' + random() % 10);
+    const int point = static_cast<int>(random() % (count + 2)) - 1;  // -1: none
+    const int exponent = static_cast<int>(random() % 81) - 40;
+    const std::string sign = random() % 2 ? "-" : "";
+    // The value the text stands for, as the C library reads it; without a
+    // point the field's four implied decimals apply.
+    std::string mantissa = digits;
+    int scale = exponent - 4;
+    if (point >= 0) {
+      mantissa.insert(point, ".");
+      scale = exponent;
+    }
+    const std::string oracle = sign + mantissa + "e" + std::to_string(scale);
+    std::string text = sign + mantissa;
+    switch (random() % 3) {
+      case 0:
+        text += "E" + std::to_string(exponent);
+        break;
+      case 1:
+        text += "D" + std::string(exponent < 0 ? "-" : "+") +
+                std::to_string(std::abs(exponent));
+        break;
+      default:
+        text += std::string(exponent < 0 ? "-" : "+") +
+                std::to_string(std::abs(exponent));
+    }
+    const Records rec = {std::string(20 - text.size(), ' ') + text};
+    const float f_expected = std::strtof(oracle.c_str(), nullptr);
+    const double d_expected = std::strtod(oracle.c_str(), nullptr);
+    float f = 0;
+    double d = 0;
+    size_t next = 0;
+    const ReadStatus f_status = ParseRecords("(E20.4)", rec, next, {f});
+    next = 0;
+    const ReadStatus d_status = ParseRecords("(E20.4)", rec, next, {d});
+    SCOPED_TRACE("'" + rec[0] + "' as " + oracle);
+    if (std::isinf(f_expected)) {
+      EXPECT_EQ(f_status, ReadStatus::kMalformed);
+    } else {
+      ASSERT_EQ(f_status, ReadStatus::kOk);
+      ASSERT_EQ(std::bit_cast<uint32_t>(f),
+                std::bit_cast<uint32_t>(f_expected));
+    }
+    ASSERT_EQ(d_status, ReadStatus::kOk);
+    ASSERT_EQ(std::bit_cast<uint64_t>(d), std::bit_cast<uint64_t>(d_expected));
   }
 }
 

@@ -20,8 +20,7 @@ int Run(std::string_view /*tail*/, common::StageConsole& console) {
     WriteAbortMarker(placement.bad_knot);
     return 0;
   }
-  if (placement.distributed &&
-      !AddDistributedInput(problem, system, console)) {
+  if (placement.distributed && !AddDistributedInput(problem, system, console)) {
     return 0;
   }
 

@@ -167,8 +167,10 @@ struct SolveFailure {
 std::string FailureReason(const SolveFailure& failure);
 
 // Gaussian elimination of the band without pivoting, for all groups at once,
-// with the progress records. Stops at the first unusable pivot; the system
-// is then left part-solved.
+// with the progress records. Stops at the first unusable pivot, the band
+// then part-reduced and the right-hand sides as they were. On success the
+// right-hand sides hold the solution, bit for bit that of the elimination
+// that also updates the columns left of each pivot.
 std::optional<SolveFailure> SolveBand(BandSystem& system,
                                       common::StageConsole& console);
 // The elimination itself, without progress records: the same results.

@@ -32,8 +32,7 @@ void PauseForCommand(common::StageConsole& console) {
 // value of the last scale record. With no scale record, or records of fewer
 // than two values, no value is the factor and it stays 0. Nullopt when
 // ULAZ.AUX or SCALE.AUX cannot be opened.
-std::optional<float> ReadScaleFactor(int32_t n,
-                                     common::StageConsole& console) {
+std::optional<float> ReadScaleFactor(int32_t n, common::StageConsole& console) {
   std::optional<common::InputFactorList> ulaz =
       common::InputFactorList::OpenIfReadable("ULAZ.AUX");
   if (!ulaz) return std::nullopt;

@@ -64,11 +64,9 @@ void WriteSelection(std::string_view file, std::string_view name,
 
 void ShowWarningBox(Dialogue& d, const common::ScreenColours& colours) {
   const common::BoxFrame frame{2, 37, 2};
-  common::WarningBox box(d.console, colours,
-                         {.first_row = 5,
-                          .column = 16,
-                          .text_column = 22,
-                          .clear_screen = false});
+  common::WarningBox box(
+      d.console, colours,
+      {.first_row = 5, .column = 16, .text_column = 22, .clear_screen = false});
   box.Line(frame.Blank());  // row 5
   box.Line(frame.Blank());
   box.Line(frame.Top());

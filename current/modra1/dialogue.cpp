@@ -98,9 +98,9 @@ Step Survey(Dialogue& d) {
   d.console.Write(
       "(\" There has been constructed\",I2,\" current patterns already.\")",
       {d.pattern_count});
-  d.pattern_answer = Ask(
-      d.console, false,
-      " Do you wish to construct another current pattern? (Y/N): ");
+  d.pattern_answer =
+      Ask(d.console, false,
+          " Do you wish to construct another current pattern? (Y/N): ");
   return Step::kAnotherPattern;
 }
 
@@ -169,9 +169,9 @@ std::optional<Step> OptionMenu(Dialogue& d) {
 }
 
 char AskCompose(StageConsole& console) {
-  return Ask(console, false,
-             " Do you wish to compose the current field from patterns? (Y/N):",
-             false);
+  return Ask(
+      console, false,
+      " Do you wish to compose the current field from patterns? (Y/N):", false);
 }
 
 Step OptionMenuStep(Dialogue& d) {
@@ -213,9 +213,9 @@ Step SaveQuestion(Dialogue& d) {
                 "The current field which has been constructed already can be");
     WriteText70(d.console,
                 "used as the first pattern field in this estimation procedure");
-    d.pattern_answer = Ask(
-        d.console, true,
-        " Do you want to save this field as the first pattern? (Y/N): ");
+    d.pattern_answer =
+        Ask(d.console, true,
+            " Do you want to save this field as the first pattern? (Y/N): ");
   } else {
     d.pattern_answer = Ask(
         d.console, true,

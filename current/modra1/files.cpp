@@ -7,9 +7,7 @@
 
 namespace modra1 {
 
-bool Exists(std::string_view name) {
-  return platform::CanOpenForReading(name);
-}
+bool Exists(std::string_view name) { return platform::CanOpenForReading(name); }
 
 void RunCommand(Dialogue& dialogue, std::string_view line) {
   // The started program's text begins on a line of its own.
@@ -61,9 +59,10 @@ void PatternReset(Dialogue& dialogue) {
                            : " IF EXIST ADJUST.AUX REN ADJUST.AUX ADJUSR.AUX");
   RunCommand(dialogue, "          IF EXIST CORRECT.AUX DEL CORRECT.AUX");
   if (Exists("FLOFLX.AUX")) {
-    RunCommand(dialogue, Exists("ZWVURQ.AUX")
-                             ? "  DEL FLOFLX.AUX"
-                             : " IF EXIST FLOFLX.AUX REN FLOFLX.AUX ZWVURQ.AUX");
+    RunCommand(dialogue,
+               Exists("ZWVURQ.AUX")
+                   ? "  DEL FLOFLX.AUX"
+                   : " IF EXIST FLOFLX.AUX REN FLOFLX.AUX ZWVURQ.AUX");
   }
 }
 

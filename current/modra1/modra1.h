@@ -52,7 +52,7 @@ bool Exists(std::string_view name);
 void RunCommand(Dialogue& dialogue, std::string_view line);
 // The flag files: created, or replaced when one is left from an earlier run.
 void CreateEmptyFlag(std::string_view name);
-void CreateLetterFlag(std::string_view name, char letter);  // (A1)
+void CreateLetterFlag(std::string_view name, char letter);    // (A1)
 void CreateNumberFlag(std::string_view name, int32_t value);  // (10I4)
 // A console record of a blank and the text padded or cut to 70 characters.
 void WriteText70(common::StageConsole& console, std::string_view text);

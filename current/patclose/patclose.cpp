@@ -58,7 +58,7 @@ const std::vector<ChainStep>& Chain() {
       Lines(33, {"        PELIXB"}),
       {34, "CRTEZB.AUX", {}, {{}, 36}},
       Lines(35, {"  PIKTOVAR.EXE", "        PIKTA3", "   PIKTOVAR -D",
-               "  PELIX1.EXE 4"}),
+                 "  PELIX1.EXE 4"}),
       Lines(36, {"           REN REZUL.AUX TRAINT.AUX"}),
       // The composition on the grid, or the one set aside.
       {37, "ADJUST.AUX", {{}, 39}, {}},
@@ -67,7 +67,7 @@ const std::vector<ChainStep>& Chain() {
        {{"          REN ADJUSR.AUX ADJUST.AUX"}},
        {{}, kFinalBlock}},
       Lines(39, {"        MIXAL3", "   IF EXIST CRTEZ.AUX DEL CRTEZ.AUX",
-               "         KURO5"}),
+                 "         KURO5"}),
       {40, "CRTEZ.AUX", {{"        PIKTA1"}}, {}},
       // The final block, on every path.
       {41,

@@ -165,7 +165,8 @@ TEST(RuhelaTest, ShowsTheMessageOfThePackage) {
 // ---- PIKTA1 ----
 
 // A CRTEZ.AUX as the drawing stage writes it: a title record ending in a NUL,
-// the plot limits, then three arrows and two coast lines.
+// the plot limits, then three arrows (the second of a knot at rest, length 0)
+// and two coast lines.
 std::string SmallDrawing(std::string title) {
   title.resize(58, ' ');
   return " " + title + std::string(1, '\0') + "\r\n" +
@@ -184,13 +185,16 @@ TEST(Pikta1Test, WritesAWellFormedPictureWithOneLinePerSegment) {
   const auto result = RunStandIn(dir, "PIKTA1");
 
   EXPECT_EQ(result.exit_code, 0);
-  EXPECT_THAT(result.out, HasSubstr("CRTEZ.SVG"));
+  // The arrow of the knot at rest is not drawn: its head alone would point
+  // along the record's arbitrary direction.
+  EXPECT_THAT(result.out, HasSubstr("CRTEZ.SVG written"));
+  EXPECT_THAT(result.out, HasSubstr("with 4 segments"));
   const std::string svg = dir.Read("CRTEZ.SVG");
   const xml_check::Result xml = xml_check::Check(svg);
   ASSERT_TRUE(xml.well_formed) << xml.error << "\n" << svg;
   EXPECT_EQ(xml.root, "svg");
-  EXPECT_EQ(xml.elements.at("line"), 5);
-  EXPECT_EQ(CountOf(svg, "<line class=\"arrow\""), 3u);
+  EXPECT_EQ(xml.elements.at("line"), 4);
+  EXPECT_EQ(CountOf(svg, "<line class=\"arrow\""), 2u);
   EXPECT_EQ(CountOf(svg, "<line class=\"coast\""), 2u);
   EXPECT_THAT(svg, HasSubstr("<title>Bay &amp; &lt;tests&gt; ?</title>"));
   // y is measured down from the top of the plot (y max = 3).

@@ -1,5 +1,8 @@
-// The main job end to end: run-sample takes the sample basin through the
-// whole current chain, and a retry of option 2 re-enters at the base fields.
+// The current package end to end: run-sample --current takes the sample
+// basin through the whole current chain, and a retry of option 2 re-enters
+// at the base fields.
+#include "samples/tests/sample_run.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -28,77 +31,14 @@ using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-// Every program the residual-current chain starts, and the driver.
-const std::vector<std::string> kChainPrograms = {
-    "MARELTO",  "KURO0",  "KURO2",  "BANDSOLV", "KURO4",   "KURO5",
-    "POSITION", "TOVEN",  "VENTIK", "TELAMO0",  "TELAMO1", "TELAMO2",
-    "TELAMO3",  "KURO1",  "RUHELA", "PIKTA1",   "PELIX1",  "STRETCH",
-    "PELPHE",   "PIKTA2", "PIKTA3", "PELXAR",   "PELIXP",  "PELIXB",
-    "PIKTOVAR", "VENDUS", "GRID",   "OMITTER",  "KURO9",   "VURO1",
-    "VURO4",    "KURO6",  "LATTEX", "KUROVA",   "PROBIX"};
-constexpr std::string_view kLogger = "sample_exit_logger";
+const std::vector<std::string>& kChainPrograms =
+    sample_run::kCurrentChainPrograms;
 
-struct Start {
-  std::string name;
-  std::string tail;
-  int code = -1;
-};
-
-std::vector<Start> ReadExitLog(const std::string& text) {
-  std::vector<Start> starts;
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    const size_t first = line.find('|');
-    const size_t last = line.rfind('|');
-    if (first == std::string::npos || first == last) continue;
-    starts.push_back({line.substr(0, first),
-                      line.substr(first + 1, last - first - 1),
-                      std::atoi(line.c_str() + last + 1)});
-  }
-  return starts;
-}
-
-std::vector<std::string> Names(const std::vector<Start>& starts) {
-  std::vector<std::string> names;
-  for (const Start& start : starts) names.push_back(start.name);
-  return names;
-}
-
-// True when `wanted` occurs in `names` in this order (other names between).
-bool InOrder(const std::vector<std::string>& names,
-             const std::vector<std::string>& wanted) {
-  auto at = names.begin();
-  for (const std::string& name : wanted) {
-    at = std::find(at, names.end(), name);
-    if (at == names.end()) return false;
-    ++at;
-  }
-  return true;
-}
-
-std::vector<std::string> Records(const std::string& bytes) {
-  std::vector<std::string> records;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    const size_t end = bytes.find("\r\n", start);
-    if (end == std::string::npos) {
-      records.push_back(bytes.substr(start));
-      break;
-    }
-    records.push_back(bytes.substr(start, end - start));
-    start = end + 2;
-  }
-  return records;
-}
-
-// Every line of a file the suite writes ends with CR LF.
-bool EveryLineEndsWithCrLf(const std::string& bytes) {
-  for (size_t k = 0; k < bytes.size(); ++k) {
-    if (bytes[k] == '\n' && (k == 0 || bytes[k - 1] != '\r')) return false;
-  }
-  return bytes.empty() || bytes.ends_with("\r\n");
-}
+using sample_run::EveryLineEndsWithCrLf;
+using sample_run::InOrder;
+using sample_run::Names;
+using sample_run::Records;
+using sample_run::Start;
 
 std::string TwoDigits(float value) {
   return common::FormatExponent(value, 8, 2, true);
@@ -107,41 +47,18 @@ std::string TwoDigits(float value) {
 class SampleRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::vector<std::string> missing;
-    for (const std::string& name : kChainPrograms) {
-      if (access(harness::BuiltProgram(name).c_str(), X_OK) != 0) {
-        missing.push_back(name);
-      }
-    }
-    if (access(harness::BuiltProgram(kLogger).c_str(), X_OK) != 0) {
-      missing.emplace_back(kLogger);
-    }
+    const std::string missing = sample_run::MissingPrograms(kChainPrograms);
     if (!missing.empty()) {
-      std::string list;
-      for (const std::string& name : missing) list += " " + name;
-      GTEST_SKIP() << "the end-to-end run needs the built programs" << list
+      GTEST_SKIP() << "the end-to-end run needs the built programs" << missing
                    << " in " << harness::BinDir();
     }
     // Every program of the working directory runs through the exit logger.
-    aux_.MakeDir("wrap");
-    for (const std::string& name : kChainPrograms) {
-      std::filesystem::create_symlink(harness::BuiltProgram(kLogger),
-                                      aux_.PathOf("wrap/" + name));
-    }
-    setenv("SUITE_BIN", aux_.PathOf("wrap").c_str(), 1);
-    setenv("EXIT_LOG_BIN", harness::BinDir().c_str(), 1);
-    setenv("EXIT_LOG_FILE", aux_.PathOf("EXIT.LOG").c_str(), 1);
-    main_job_ =
-        harness::Run(aux_, std::string(SUITE_SOURCE_DIR) + "/run-sample",
-                     work_.path(), "", 300);
+    sample_run::WrapPrograms(aux_, kChainPrograms);
+    main_job_ = sample_run::RunSample(aux_, work_, "--current");
     ASSERT_FALSE(main_job_.timed_out) << main_job_.out << main_job_.err;
   }
 
-  std::vector<Start> TakeExitLog() {
-    const std::vector<Start> starts = ReadExitLog(aux_.Read("EXIT.LOG"));
-    aux_.Remove("EXIT.LOG");
-    return starts;
-  }
+  std::vector<Start> TakeExitLog() { return sample_run::TakeExitLog(aux_); }
 
   std::unique_ptr<common::DomainGrid> ReadGrid() const {
     auto grid = std::make_unique<common::DomainGrid>();
@@ -236,7 +153,7 @@ TEST_F(SampleRunTest, ProductsAreWellFormed) {
   EXPECT_EQ(limits[2], static_cast<float>(dims.nx - 1));
   EXPECT_EQ(limits[3], static_cast<float>(dims.ny - 1));
   EXPECT_GT(limits[4], 0.0f);
-  size_t arrows = 0, lines = 0;
+  size_t arrows = 0, resting = 0, lines = 0;
   for (; next < drawing.size();) {
     ASSERT_EQ(drawing[next].size(), 30u) << drawing[next];
     float x1s = 0, y1s = 0, x2s = 0, y2s = 0;
@@ -248,6 +165,7 @@ TEST_F(SampleRunTest, ProductsAreWellFormed) {
     if (kind == 1) {
       EXPECT_EQ(lines, 0u) << "an arrow after the coast lines";
       ++arrows;
+      if (x1s == x2s && y1s == y2s) ++resting;
     } else {
       ++lines;
     }
@@ -259,7 +177,9 @@ TEST_F(SampleRunTest, ProductsAreWellFormed) {
   const xml_check::Result xml = xml_check::Check(picture);
   ASSERT_TRUE(xml.well_formed) << xml.error;
   EXPECT_EQ(xml.root, "svg");
-  EXPECT_EQ(static_cast<size_t>(xml.elements.at("line")), arrows + lines);
+  // A knot at rest (an arrow of length 0) is not drawn.
+  EXPECT_EQ(static_cast<size_t>(xml.elements.at("line")),
+            arrows - resting + lines);
   EXPECT_THAT(picture, HasSubstr("Residual currents of the sample bay"));
 }
 

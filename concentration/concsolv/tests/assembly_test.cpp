@@ -145,7 +145,7 @@ TEST(AssembleEquations, EachNeighbourTakesItsAxisAndSide) {
   Problem p = MakeProblem(HandGrid());
   p.decay = 1.0e-5f;
   const int32_t k = common::KnotIndex(p.dims, 3, 3) - 1;
-  p.velocity[k] = 0.5f;                 // along I
+  p.velocity[k] = 0.5f;                // along I
   p.velocity[p.dims.nxy + k] = -2.0f;  // along J
   MemoryConsole mc;
   SizeBand(p, mc.console);
@@ -213,8 +213,7 @@ TEST(AssembleEquations, ComputationalKnotOnTheFrameIsAnInappropriateMesh) {
   MemoryConsole mc;
   SizeBand(p, mc.console);
   BandSystem s;
-  EXPECT_EQ(AssembleEquations(p, s, mc.console),
-            AssemblyOutcome::kMeshOnFrame);
+  EXPECT_EQ(AssembleEquations(p, s, mc.console), AssemblyOutcome::kMeshOnFrame);
   EXPECT_EQ(mc.Shown(),
             std::vector<std::string>{"Inappropriate numerical mesh"});
 }
@@ -230,9 +229,9 @@ TEST(ReportSmallDiagonals, ShowsEveryDiagonalNotAboveTheLimit) {
   s.a[1234 - 1] = 0.0f;
   MemoryConsole mc;
   ReportSmallDiagonals(s, mc.console);
-  EXPECT_EQ(mc.Shown(), (std::vector<std::string>{
-                            "   7  -.25E+01", "  12   .10E-09",
-                            " 999**********", "1234   .00E+00"}));
+  EXPECT_EQ(mc.Shown(),
+            (std::vector<std::string>{"   7  -.25E+01", "  12   .10E-09",
+                                      " 999**********", "1234   .00E+00"}));
 }
 
 TEST(PlaceSources, LaterRecordOfAKnotAndGroupCountsAndGroupsHaveColumns) {
@@ -248,8 +247,8 @@ TEST(PlaceSources, LaterRecordOfAKnotAndGroupCountsAndGroupsHaveColumns) {
   const SourcePlacement placed = PlaceSources(p, s);
   EXPECT_FALSE(placed.distributed);
   EXPECT_FALSE(placed.bad_knot);
-  EXPECT_EQ(s.b, (std::vector<float>{0, 0, 4, 0,    // group 1
-                                     0, 7, 0, 0,    // group 2
+  EXPECT_EQ(s.b, (std::vector<float>{0, 0, 4, 0,        // group 1
+                                     0, 7, 0, 0,        // group 2
                                      0, 9, 0, 0.5f}));  // group 3
 }
 

@@ -63,8 +63,7 @@ Coefficients ExactForm(float p, float r) {
 Coefficients Upwind(float p, float r) {
   const float s = std::sqrt(r + p * p);
   const float x = std::exp(-r / (std::abs(p) + s));
-  return {p >= 0 ? 0.0f : 2.0f * s * x, p >= 0 ? 2.0f * s * x : 0.0f,
-          2.0f * s};
+  return {p >= 0 ? 0.0f : 2.0f * s * x, p >= 0 ? 2.0f * s * x : 0.0f, 2.0f * s};
 }
 
 TEST(FittedCoefficients, RegimeBordersAreInclusive) {

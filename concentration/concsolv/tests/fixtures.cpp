@@ -31,8 +31,7 @@ Basin OpenEndedBasin(int32_t nx, int32_t ny) {
   return basin;
 }
 
-common::GroupSourceRecord Source(int32_t i, int32_t j, float q,
-                                 int32_t group) {
+common::GroupSourceRecord Source(int32_t i, int32_t j, float q, int32_t group) {
   common::GroupSourceRecord r;
   r.source_i = i;
   r.source_j = j;
@@ -49,13 +48,14 @@ void WriteZatox(const harness::WorkDir& dir, const Basin& basin) {
   common::RecordWriter w =
       common::RecordWriter::CreateNew(dir.PathOf("ZATOX.AUX"));
   common::WriteKnotCodeHeader(w, basin.dims, basin.h_km);
-  common::WriteKnotCodeMask(w, basin.dims, std::span<const int32_t>(basin.codes));
+  common::WriteKnotCodeMask(w, basin.dims,
+                            std::span<const int32_t>(basin.codes));
   common::WriteModelParameters(w, basin.parameters);
   common::ModelCounts counts;
   counts.size = static_cast<int32_t>(basin.counts.size());
   std::copy(basin.counts.begin(), basin.counts.end(), counts.values.begin());
-  counts.values[1] = basin.ns_override.value_or(
-      static_cast<int32_t>(basin.sources.size()));
+  counts.values[1] =
+      basin.ns_override.value_or(static_cast<int32_t>(basin.sources.size()));
   common::WriteModelCounts(w, counts);
   for (const common::GroupSourceRecord& r : basin.sources) {
     common::WriteGroupSourceRecord(w, r);
@@ -166,7 +166,9 @@ std::vector<std::vector<double>> SolveInDouble(
       const Exact y = ExactCoefficients(py, r);
       at(row, row) = x.a + y.a;
       const std::pair<std::pair<int32_t, int32_t>, double> around[] = {
-          {{i - 1, j}, x.w}, {{i + 1, j}, x.e}, {{i, j - 1}, y.w},
+          {{i - 1, j}, x.w},
+          {{i + 1, j}, x.e},
+          {{i, j - 1}, y.w},
           {{i, j + 1}, y.e}};
       for (const auto& [knot, w] : around) {
         const int32_t kn = common::KnotIndex(d, knot.first, knot.second) - 1;
@@ -187,7 +189,8 @@ std::vector<std::vector<double>> SolveInDouble(
       if (std::abs(at(row, c)) > std::abs(at(best, c))) best = row;
     }
     if (best != c) {
-      for (int32_t col = 1; col <= n; ++col) std::swap(at(c, col), at(best, col));
+      for (int32_t col = 1; col <= n; ++col)
+        std::swap(at(c, col), at(best, col));
       for (auto& b : x) std::swap(b[c - 1], b[best - 1]);
     }
     for (int32_t row = c + 1; row <= n; ++row) {
@@ -200,7 +203,8 @@ std::vector<std::vector<double>> SolveInDouble(
   for (auto& b : x) {
     for (int32_t row = n; row >= 1; --row) {
       double s = b[row - 1];
-      for (int32_t col = row + 1; col <= n; ++col) s -= at(row, col) * b[col - 1];
+      for (int32_t col = row + 1; col <= n; ++col)
+        s -= at(row, col) * b[col - 1];
       b[row - 1] = s / at(row, row);
     }
   }
@@ -218,8 +222,11 @@ double PrintedRelativeError(const std::vector<float>& printed,
     const double rounding =
         reference[k] == 0
             ? 0
-            : 0.5 * std::pow(10.0, std::floor(std::log10(std::abs(
-                                       reference[k]))) + 1 - 4) * 1.0001;
+            : 0.5 *
+                  std::pow(
+                      10.0,
+                      std::floor(std::log10(std::abs(reference[k]))) + 1 - 4) *
+                  1.0001;
     worst = std::max(worst, std::max(0.0, off - rounding));
   }
   return largest > 0 ? worst / largest : worst;

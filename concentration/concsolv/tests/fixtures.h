@@ -36,8 +36,7 @@ Basin WalledBasin(int32_t nx, int32_t ny);
 // As WalledBasin with the frame row I = NX an open boundary (code 3).
 Basin OpenEndedBasin(int32_t nx, int32_t ny);
 // A source record of the solver's file: knot, strength, group.
-common::GroupSourceRecord Source(int32_t i, int32_t j, float q,
-                                 int32_t group);
+common::GroupSourceRecord Source(int32_t i, int32_t j, float q, int32_t group);
 
 // Writes ZATOX.AUX through the common writers (replacing an existing one).
 void WriteZatox(const harness::WorkDir& dir, const Basin& basin);

@@ -33,10 +33,9 @@ std::vector<std::vector<double>> RightHandSides(const Basin& b, int32_t ng) {
   const std::vector<int32_t> numbers = testing::EquationNumbers(b, n);
   std::vector<std::vector<double>> rhs(ng, std::vector<double>(n, 0.0));
   for (const common::GroupSourceRecord& s : b.sources) {
-    rhs[s.group - 1][numbers[common::KnotIndex(b.dims, s.source_i,
-                                               s.source_j) -
-                             1] -
-                     1] = s.value;
+    rhs[s.group - 1]
+       [numbers[common::KnotIndex(b.dims, s.source_i, s.source_j) - 1] - 1] =
+           s.value;
   }
   return rhs;
 }
@@ -51,8 +50,7 @@ void ExpectAgreesWithDoubleSolve(const harness::WorkDir& dir, const Basin& b,
   const auto want = testing::SolveInDouble(b, u, v, RightHandSides(b, ng));
   const double tolerance = 1e-6 + 2e-8 * n;
   for (int32_t g = 0; g < ng; ++g) {
-    EXPECT_LE(testing::PrintedRelativeError(zaga.groups[g], want[g]),
-              tolerance)
+    EXPECT_LE(testing::PrintedRelativeError(zaga.groups[g], want[g]), tolerance)
         << "group " << g + 1;
   }
 }
@@ -93,8 +91,8 @@ TEST(Concsolv, StrongCurrentsAgreeWithAnIndependentDoubleSolve) {
   testing::WriteCurrents(dir, b.dims, u, v);
   // The currents as the file holds them, two digits each.
   std::vector<float> fields(2 * u.size());
-  ASSERT_TRUE(common::ReadCurrentField(dir.PathOf("DRAGA.AUX"), b.dims,
-                                       fields.data()));
+  ASSERT_TRUE(
+      common::ReadCurrentField(dir.PathOf("DRAGA.AUX"), b.dims, fields.data()));
   u.assign(fields.begin(), fields.begin() + u.size());
   v.assign(fields.begin() + u.size(), fields.end());
   const harness::RunResult r = RunConcsolv(dir);
@@ -134,8 +132,8 @@ TEST(Concsolv, GroupSolutionsHeaderAndRecords) {
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const testing::Zaga zaga = testing::ReadZaga(dir, 25);
     ASSERT_EQ(zaga.lines.size(), 1u + 3u * c.ng);
-    EXPECT_EQ(zaga.lines[0],
-              "     .10000E+04     .10000E-04" + common::FormatInteger(c.ng, 4));
+    EXPECT_EQ(zaga.lines[0], "     .10000E+04     .10000E-04" +
+                                 common::FormatInteger(c.ng, 4));
     for (int32_t g = 0; g < c.ng; ++g) {
       EXPECT_EQ(zaga.lines[1 + 3 * g].size(), 100u);
       EXPECT_EQ(zaga.lines[2 + 3 * g].size(), 100u);
@@ -191,36 +189,71 @@ TEST(Concsolv, StopsInTheirOrder) {
     std::string shown;  // the last console line
   };
   const Case cases[] = {
-      {"F1, F3 and F4 positive", {1, 0, 1, 1}, nullptr, false, false, 1,
+      {"F1, F3 and F4 positive",
+       {1, 0, 1, 1},
+       nullptr,
+       false,
+       false,
+       1,
        "Return code 1"},
-      {"F3 and F4 positive", {0, 0, 1, 1}, nullptr, false, false, 2,
+      {"F3 and F4 positive",
+       {0, 0, 1, 1},
+       nullptr,
+       false,
+       false,
+       2,
        "Return code 2"},
-      {"F4 positive", {0, 0, 0, 1}, nullptr, false, false, 3,
-       "Return code 3"},
-      {"F1 positive before the source records are read", {1, 0, 0, 0}, nullptr,
-       false, true, 1, "Return code 1"},
-      {"negative counts pass", {-1, 0, -5, -2}, nullptr, false, false, 0,
+      {"F4 positive", {0, 0, 0, 1}, nullptr, false, false, 3, "Return code 3"},
+      {"F1 positive before the source records are read",
+       {1, 0, 0, 0},
+       nullptr,
+       false,
+       true,
+       1,
+       "Return code 1"},
+      {"negative counts pass",
+       {-1, 0, -5, -2},
+       nullptr,
+       false,
+       false,
+       0,
        " backward substitution:     9"},
-      {"asymmetric band", {0, 0, 0, 0},
+      {"asymmetric band",
+       {0, 0, 0, 0},
        [](Basin& b) {
          for (int32_t j = 1; j <= b.dims.ny; ++j) b.Code(1, j) = 1;
        },
-       false, false, 1, "Return code 1"},
-      {"SourceKnot beside the basin, before the mesh check", {0, 0, 0, 0},
+       false,
+       false,
+       1,
+       "Return code 1"},
+      {"SourceKnot beside the basin, before the mesh check",
+       {0, 0, 0, 0},
        [](Basin& b) {
          b.Code(5, 3) = 4;
          b.Code(1, 1) = 1;
        },
-       false, false, 4, "Return code 4"},
-      {"SourceKnot on a corner, beside no computational knot", {0, 0, 0, 0},
-       [](Basin& b) { b.Code(1, 1) = 4; }, false, false, 0,
+       false,
+       false,
+       4,
+       "Return code 4"},
+      {"SourceKnot on a corner, beside no computational knot",
+       {0, 0, 0, 0},
+       [](Basin& b) { b.Code(1, 1) = 4; },
+       false,
+       false,
+       0,
        " backward substitution:     9"},
-      {"too many knots, before the parameter record", {1, 0, 0, 0},
+      {"too many knots, before the parameter record",
+       {1, 0, 0, 0},
        [](Basin& b) {
          b = FifteenHundred();
          b.Code(1, 1) = 1;
        },
-       true, false, 0, "Reserved arrays are too small."},
+       true,
+       false,
+       0,
+       "Reserved arrays are too small."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -278,7 +311,8 @@ TEST(Concsolv, SizeLimitsAtAndPastThem) {
   const Case cases[] = {
       {"NX*NY = 5000", [] { return grid(50, 100); }, true},
       {"NX*NY = 5100", [] { return grid(51, 100); }, false},
-      {"1500 equations", [] {
+      {"1500 equations",
+       [] {
          Basin b = FifteenHundred();
          b.sources = {Source(2, 2, 1.0f, 1)};
          return b;
@@ -325,13 +359,17 @@ TEST(Concsolv, SourcesOffTheBasinLeaveTheKnotInLose) {
   };
   const Case cases[] = {
       {"first record on land without INPUT.AUX",
-       {Source(1, 1, 0.0f, 1), Source(3, 3, 1.0f, 1)}, false,
+       {Source(1, 1, 0.0f, 1), Source(3, 3, 1.0f, 1)},
+       false,
        " The knot  1  1 must be an interior one.\r\n"},
       {"second record on a closed boundary with INPUT.AUX",
-       {Source(3, 3, 1.0f, 1), Source(5, 3, 1.0f, 1)}, true,
+       {Source(3, 3, 1.0f, 1), Source(5, 3, 1.0f, 1)},
+       true,
        " The knot  5  3 must be an interior one.\r\n"},
-      {"a knot beyond the grid", {Source(3, 3, 1.0f, 1), Source(12, 3, 1.0f, 2)},
-       false, " The knot 12  3 must be an interior one.\r\n"},
+      {"a knot beyond the grid",
+       {Source(3, 3, 1.0f, 1), Source(12, 3, 1.0f, 2)},
+       false,
+       " The knot 12  3 must be an interior one.\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -444,8 +482,7 @@ TEST(Concsolv, ScaledDistributedInputShowsItsScaleAndPauses) {
             (std::vector<std::string>{
                 "          3           2           4",
                 ".1000E+01 .2000E+01 .3000E+01 .4000E+01",
-                ".5000E+01 .6000E+01 .2500E+01 .8000E+01",
-                "       2.500000",
+                ".5000E+01 .6000E+01 .2500E+01 .8000E+01", "       2.500000",
                 "Pause - Please enter a blank line (to continue) or a DOS "
                 "command."}));
   EXPECT_FALSE(dir.Exists("MARK.AUX"));

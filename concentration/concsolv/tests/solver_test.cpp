@@ -20,7 +20,7 @@ namespace concsolv {
 namespace {
 
 // A random system of `n` equations, half-bandwidth `bw`, `ng` groups,
-// diagonally dominant by `margin` (0 leaves the diagonal random).
+// each diagonal above the sum of its row's other magnitudes by 0.5 to 1.5.
 BandSystem RandomSystem(int32_t n, int32_t bw, int32_t ng, uint32_t seed) {
   std::mt19937 gen(seed);
   std::uniform_real_distribution<float> off(-1.0f, 1.0f);
@@ -80,7 +80,7 @@ TEST(EliminateBand, RandomDominantSystemsAgreeWithADenseDoubleSolve) {
   struct Case {
     int32_t n, bw, ng;
   };
-  const Case cases[] = {{1, 0, 1},   {2, 1, 2},   {7, 3, 5},   {50, 0, 1},
+  const Case cases[] = {{1, 0, 1},   {2, 1, 2},    {7, 3, 5},    {50, 0, 1},
                         {60, 59, 3}, {300, 12, 5}, {1010, 49, 5}};
   uint32_t seed = 1;
   for (const Case& c : cases) {
@@ -158,7 +158,8 @@ std::string ZagaOf(const harness::WorkDir& dir, const char* name,
   {
     common::RecordWriter w = common::RecordWriter::CreateNew(dir.PathOf(name));
     common::WriteGroupSolutionsHeader(w, {1000.0f, 1.0e-5f, s.ng});
-    for (int32_t g = 1; g <= s.ng; ++g) common::WriteGroupSolution(w, s.Group(g));
+    for (int32_t g = 1; g <= s.ng; ++g)
+      common::WriteGroupSolution(w, s.Group(g));
     w.Close();
   }
   return dir.Read(name);
@@ -166,9 +167,22 @@ std::string ZagaOf(const harness::WorkDir& dir, const char* name,
 
 TEST(EliminateBand, SkippingTheColumnsLeftOfThePivotChangesNoBit) {
   harness::WorkDir dir;
-  const BandSystem systems[] = {AssembledWithCurrents(),
-                                RandomSystem(400, 20, 5, 77)};
+  // Shapes at the edges of the loops: no band, a band as wide as the
+  // system or wider, every number of groups.
+  struct Shape {
+    int32_t n, bw, ng;
+  };
+  const Shape shapes[] = {{1, 0, 1},    {5, 0, 2},    {2, 1, 5},  {3, 2, 3},
+                          {3, 4, 1},    {9, 3, 4},    {17, 5, 5}, {64, 7, 2},
+                          {400, 20, 5}, {1010, 49, 5}};
+  std::vector<BandSystem> systems = {AssembledWithCurrents()};
+  uint32_t seed = 77;
+  for (const Shape& s : shapes) {
+    systems.push_back(RandomSystem(s.n, s.bw, s.ng, seed++));
+  }
   for (const BandSystem& original : systems) {
+    SCOPED_TRACE(::testing::Message()
+                 << "n " << original.ncomp << " bw " << original.bw);
     BandSystem kernel = original;
     BandSystem full = original;
     ASSERT_FALSE(EliminateBand(kernel));
@@ -189,8 +203,7 @@ TEST(SolveBand, ProgressRecordsOfOneAndTwoEquations) {
     std::string console;
   };
   const Case cases[] = {
-      {1,
-       "\n    SOLVING THE SYSTEM:\n\n\r     forward reduction:     1\n\n\n"},
+      {1, "\n    SOLVING THE SYSTEM:\n\n\r     forward reduction:     1\n\n\n"},
       {2,
        "\n    SOLVING THE SYSTEM:\n\n\r     forward reduction:     1"
        "\r     forward reduction:     2\n\n\r backward substitution:     2\n"},
@@ -235,21 +248,41 @@ TEST(SolveBand, SystemsWithoutASolutionNameTheirEquation) {
     std::string reason;
   };
   const Case cases[] = {
-      {"zero first pivot", {0, 0, 1, 1, 1, 0}, {1, 1}, SolveFailure::Kind::kPivot,
-       1, " No solution: the pivot of equation    1 is zero or not finite."},
-      {"singular: second pivot falls to zero", {0, 1, 1, 1, 1, 0}, {1, 2},
-       SolveFailure::Kind::kPivot, 2,
-       " No solution: the pivot of equation    2 is zero or not finite."},
-      {"second pivot at the rounding level", {0, 1, 1, 1, 1.00000012f, 0},
-       {1, 2}, SolveFailure::Kind::kPivot, 2,
-       " No solution: the pivot of equation    2 is zero or not finite."},
-      {"NaN pivot", {0, nan, 1, 1, 1, 0}, {1, 2}, SolveFailure::Kind::kPivot, 1,
+      {"zero first pivot",
+       {0, 0, 1, 1, 1, 0},
+       {1, 1},
+       SolveFailure::Kind::kPivot,
+       1,
        " No solution: the pivot of equation    1 is zero or not finite."},
-      {"infinite pivot", {0, 1, 0, 0, inf, 0}, {1, 2},
-       SolveFailure::Kind::kPivot, 2,
+      {"singular: second pivot falls to zero",
+       {0, 1, 1, 1, 1, 0},
+       {1, 2},
+       SolveFailure::Kind::kPivot,
+       2,
        " No solution: the pivot of equation    2 is zero or not finite."},
-      {"overflowing result", {0, 1.0e-30f, 0, 0, 1, 0}, {1.0e30f, 1},
-       SolveFailure::Kind::kResult, 1,
+      {"second pivot at the rounding level",
+       {0, 1, 1, 1, 1.00000012f, 0},
+       {1, 2},
+       SolveFailure::Kind::kPivot,
+       2,
+       " No solution: the pivot of equation    2 is zero or not finite."},
+      {"NaN pivot",
+       {0, nan, 1, 1, 1, 0},
+       {1, 2},
+       SolveFailure::Kind::kPivot,
+       1,
+       " No solution: the pivot of equation    1 is zero or not finite."},
+      {"infinite pivot",
+       {0, 1, 0, 0, inf, 0},
+       {1, 2},
+       SolveFailure::Kind::kPivot,
+       2,
+       " No solution: the pivot of equation    2 is zero or not finite."},
+      {"overflowing result",
+       {0, 1.0e-30f, 0, 0, 1, 0},
+       {1.0e30f, 1},
+       SolveFailure::Kind::kResult,
+       1,
        " No solution: the result of equation    1 is not finite."},
   };
   for (const Case& c : cases) {

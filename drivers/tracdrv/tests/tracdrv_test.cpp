@@ -167,6 +167,46 @@ TEST_F(TracdrvTest, PatternDialogueKeepsOrSetsAsideTheGrid) {
                   {{"MODRA1|"}, kRebuildStarts, {"KURO4|", "MODRA1|"}})));
 }
 
+// A dialogue that could not start or ended in failure decided nothing: the
+// driver says so and ends instead of repeating the pass (RJESE.AUX is there)
+// and asking again without end. Its flags, when it left one, still count.
+TEST_F(TracdrvTest, APatternDialogueThatFailedEndsTheDriver) {
+  struct Case {
+    const char* name;
+    std::string scenario;
+    bool installed;
+    Log starts;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"ended in failure",
+       "MODRA1 1 exit 1\n",
+       true,
+       {"MODRA1|"},
+       " MODRA1 ended in failure; the tracer option ends.\n"},
+      {"could not be started",
+       "",
+       false,
+       {},
+       " MODRA1 could not be started; the tracer option ends.\n"},
+      {"ended in failure after composing",
+       "MODRA1 1 create KONSTR.AUX\nMODRA1 1 exit 1\n",
+       true,
+       {"MODRA1|", "PATCLOSE|"},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    if (!c.installed) dir().Remove("MODRA1");
+    TouchAll(kComputedPass);
+    const harness::RunResult result = Run(c.scenario);
+    EXPECT_EQ(result.exit_code, 0);
+    EXPECT_EQ(result.out, c.said);
+    EXPECT_THAT(dir().FakeLog(), ElementsAreArray(c.starts));
+  }
+}
+
 TEST_F(TracdrvTest, NoFieldAsksTheTwoQuestions) {
   struct Case {
     std::string keys;
