@@ -18,11 +18,16 @@ namespace {
 // reason when there is none or it cannot be used.
 std::optional<std::string> ReadBasinConcentrationFile(ConcentrationFile& file,
                                                       std::string& name) {
-  std::string wanted;
-  const auto found = FindConcentrationFile(wanted);
+  const auto basin = DomainBasinName();
+  if (!basin) return "DOMAIN.AUX names no basin file";
+  const auto found = FindCompanion(*basin, "CON");
   if (!found) {
-    return wanted.ends_with(".CON") ? "there is no concentration file " + wanted
-                                    : wanted;
+    const size_t slash = basin->find_last_of('\\');
+    const size_t dot = basin->find_last_of('.');
+    const bool extension =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    return "there is no concentration file " +
+           (extension ? basin->substr(0, dot) : *basin) + ".CON";
   }
   name = *found;
   return ReadConcentrationFile(*found, file);
@@ -47,8 +52,10 @@ std::string Summary(const ConcentrationModel& model) {
 
 // The input loop's stage could not make ZATON.AUX: it says why and asks
 // whether the loop is to run again (LOSE1.AUX), so that the user can put the
-// concentration file right in the meantime. Any answer but yes, and so every
-// scripted run without a usable file, lets the loop end.
+// concentration file right in the meantime. Any other answer lets the loop
+// end, and so does the end of the answers (the stage then ends with the
+// run-time error of a read at the end of input): a scripted run without a
+// usable file cannot repeat the loop for ever.
 void OfferRepeat(common::StageConsole& console, std::string_view program,
                  std::string_view tail, const std::string& reason) {
   Say(console, program, tail, reason + "; no ZATON.AUX.");
@@ -59,7 +66,7 @@ void OfferRepeat(common::StageConsole& console, std::string_view program,
   Say(console, program, tail, "LOSE1.AUX left: the input is read again.");
 }
 
-// What makes a model unfit for the solver that PELIX1 can see at once; the
+// What makes a model unfit for the chain that PELIX1 can see at once; the
 // reason, or nullopt when there is none.
 std::optional<std::string> FaultOfModel(const ConcentrationModel& model) {
   const common::GridDims& dims = model.dims;
@@ -76,6 +83,18 @@ std::optional<std::string> FaultOfModel(const ConcentrationModel& model) {
     if (!common::OnGrid(dims, b.i, b.j)) {
       return "the B-point at " + Number(b.i) + ", " + Number(b.j) +
              " is not on the grid";
+    }
+    // The first computational neighbour carries a B-point's load; without
+    // one the B-point would silently drop out of its group.
+    bool carried = false;
+    for (const auto& [di, dj] : common::Neighbours4) {
+      carried = carried || (common::OnGrid(dims, b.i + di, b.j + dj) &&
+                            model.Code(b.i + di, b.j + dj) ==
+                                common::KnotCode::Computational);
+    }
+    if (b.group > 0 && !carried) {
+      return "the B-point at " + Number(b.i) + ", " + Number(b.j) +
+             " has no computational knot beside it";
     }
   }
   for (const common::PointSourceRecord& p : model.point_sources) {

@@ -204,21 +204,6 @@ class ConcentrationFileReader {
 
 }  // namespace
 
-std::optional<std::string> FindConcentrationFile(std::string& wanted) {
-  const auto basin = DomainBasinName();
-  if (!basin) {
-    wanted = "DOMAIN.AUX names no basin file";
-    return std::nullopt;
-  }
-  const size_t slash = basin->find_last_of('\\');
-  const size_t dot = basin->find_last_of('.');
-  wanted =
-      dot == std::string::npos || (slash != std::string::npos && dot < slash)
-          ? *basin + ".CON"
-          : basin->substr(0, dot) + ".CON";
-  return FindCompanion(*basin, "CON");
-}
-
 std::optional<std::string> ReadConcentrationFile(std::string_view name,
                                                  ConcentrationFile& file) {
   auto reader = common::RecordReader::OpenIfReadable(name);

@@ -52,12 +52,6 @@ struct ConcentrationFile {
   std::vector<common::FlowPointRecord> flow_points;
 };
 
-// The concentration file of the basin that DOMAIN.AUX names; nullopt when
-// DOMAIN.AUX names none or there is no readable NAME.CON beside it. `wanted`
-// receives the name looked for ("DOC\SAMPLE.CON"), or a reason when
-// DOMAIN.AUX names no basin.
-std::optional<std::string> FindConcentrationFile(std::string& wanted);
-
 // Reads a concentration file; returns the fault (the record and what is
 // wrong with it) when it cannot be used, nullopt on success. A grid that
 // differs from the one in ADJUST.AUX, when that exists, is a fault too.
