@@ -11,7 +11,6 @@
 //   long narrow:  500 x 10 knots, NRHS 10 (NN 2976, band 22);
 //   square:       36 x 36 knots, NRHS 10 (NN 1024, band 100).
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstring>
@@ -21,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/lapack_library.h"
 #include "common/domain_grid.h"
 #include "common/records.h"
 #include "common/station_files.h"
@@ -167,26 +167,13 @@ void Prepare(const std::string& dir) {
   desna.Close();
 }
 
-// The file of the shared library that spbsv_ is bound to ("?" when the
-// loader cannot tell). The symbol is looked up rather than taken by address,
-// which in the executable would be its own stub.
-std::string LapackLibrary() {
-  Dl_info info{};
-  void* const symbol = dlsym(RTLD_DEFAULT, "spbsv_");
-  if (symbol == nullptr || dladdr(symbol, &info) == 0 ||
-      info.dli_fname == nullptr) {
-    return "?";
-  }
-  return info.dli_fname;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   for (int k = 1; k < argc; ++k) {
     const std::string_view arg = argv[k];
     if (arg == "--lapack") {
-      std::printf("%s\n", LapackLibrary().c_str());
+      std::printf("%s\n", bench::LapackLibrary("spbsv_").c_str());
       return 0;
     }
     if (arg.starts_with("--prepare=")) {
@@ -197,7 +184,7 @@ int main(int argc, char** argv) {
   Register("largest_work_7x130", kLargestWork);
   Register("long_narrow_500x10", kLongNarrow);
   Register("square_36x36", kSquare);
-  benchmark::AddCustomContext("lapack", LapackLibrary());
+  benchmark::AddCustomContext("lapack", bench::LapackLibrary("spbsv_"));
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

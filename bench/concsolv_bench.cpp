@@ -17,9 +17,7 @@
 // The strong currents give cell Peclet numbers up to about 90, so every
 // regime of the fitted coefficients occurs.
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -31,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/lapack_library.h"
 #include "common/current_field.h"
 #include "common/knot_code_grid.h"
 #include "common/records.h"
@@ -236,19 +235,6 @@ void BM_Gbsv(benchmark::State& state, const Case& c, Solve solve) {
   SetCounters(state, system, largest > 0 ? worst / largest : worst);
 }
 
-// The file of the shared library that sgbsv_ is bound to ("?" when the
-// loader cannot tell), as the loader found it. The symbol is looked up
-// rather than taken by address, which in the executable would be its stub.
-std::string LapackLibrary() {
-  Dl_info info{};
-  void* const symbol = dlsym(RTLD_DEFAULT, "sgbsv_");
-  if (symbol == nullptr || dladdr(symbol, &info) == 0 ||
-      info.dli_fname == nullptr) {
-    return "?";
-  }
-  return info.dli_fname;
-}
-
 void Register(const Case& c) {
   const std::string name = c.name;
   benchmark::RegisterBenchmark(("kernel/" + name).c_str(), BM_Kernel, c)
@@ -272,7 +258,7 @@ int main(int argc, char** argv) {
   for (int k = 1; k < argc; ++k) {
     const std::string_view arg = argv[k];
     if (arg == "--lapack") {
-      std::printf("%s\n", LapackLibrary().c_str());
+      std::printf("%s\n", bench::LapackLibrary("sgbsv_").c_str());
       return 0;
     }
     if (arg == "--cases") {
@@ -286,7 +272,7 @@ int main(int argc, char** argv) {
     WriteCase(FindCase(case_name), prepare);
     return 0;
   }
-  benchmark::AddCustomContext("lapack", LapackLibrary());
+  benchmark::AddCustomContext("lapack", bench::LapackLibrary("sgbsv_"));
   for (const Case& c : kCases) Register(c);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
