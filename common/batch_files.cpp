@@ -4,15 +4,12 @@
 
 #include <utility>
 
+#include "common/read_error.h"
 #include "common/run_time_error.h"
 
 namespace common {
 
 namespace {
-
-std::string ReadStatement(const RecordReader& reader) {
-  return "READ(" + reader.name() + ")";
-}
 
 // A free-format read of a record that may be missing at the end of a list:
 // false at the end of the file, a malformed value a run-time error.
@@ -20,9 +17,7 @@ bool ReadListRecord(RecordReader& reader, InItems items,
                     std::source_location where) {
   const ReadStatus status = reader.TryReadFree(items);
   if (status == ReadStatus::kEndOfFile) return false;
-  if (status == ReadStatus::kMalformed) {
-    throw RunTimeError(ErrorKind::kInvalidNumber, ReadStatement(reader), where);
-  }
+  RequireRead(status, reader, where);
   return true;
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/checked.h"
-#include "common/run_time_error.h"
+#include "common/read_error.h"
 
 namespace common {
 namespace {
@@ -16,14 +16,6 @@ void CheckFieldSize(const GridDims& dims, size_t size,
   if (nxy > 0 && static_cast<size_t>(nxy) > size) {
     ThrowIndexOutOfBounds("FIELD", nxy, where);
   }
-}
-
-[[noreturn]] void ThrowReadError(ReadStatus status, const RecordReader& in,
-                                 std::source_location where) {
-  throw RunTimeError(status == ReadStatus::kEndOfFile
-                         ? ErrorKind::kEndOfFile
-                         : ErrorKind::kInvalidNumber,
-                     "READ(" + in.name() + ")", where);
 }
 
 }  // namespace
@@ -61,7 +53,7 @@ ReadStatus TryReadConcentrationBlock(RecordReader& in, const GridDims& dims,
     const ReadStatus row =
         in.TryRead(kConcentrationRowFormat,
                    {field.subspan(first, static_cast<size_t>(dims.ny))});
-    if (row != ReadStatus::kOk) ThrowReadError(row, in, where);
+    RequireRead(row, in, where);
   }
   return ReadStatus::kOk;
 }
@@ -74,7 +66,7 @@ void ReadTraceDamping(RecordReader& in, std::span<float> damping,
                       std::source_location where) {
   if (damping.empty()) return;
   const ReadStatus status = in.TryRead(kTraceDampingFormat, {damping});
-  if (status != ReadStatus::kOk) ThrowReadError(status, in, where);
+  RequireRead(status, in, where);
 }
 
 }  // namespace common

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "common/checked.h"
+#include "common/knot_code_grid.h"
+#include "common/read_error.h"
 #include "common/run_time_error.h"
 
 namespace common {
@@ -12,10 +14,6 @@ namespace common {
 namespace {
 
 constexpr std::string_view kPointFormat = "(2I4,3E13.5)";
-
-std::string ReadStatement(const RecordReader& reader) {
-  return "READ(" + reader.name() + ")";
-}
 
 }  // namespace
 
@@ -61,18 +59,10 @@ void ReadDomainMask(RecordReader& reader, DomainGrid& grid,
   if (nx >= 1 && ny >= 1 && !FitsDomainGrid(nx, ny)) {
     ThrowIndexOutOfBounds("code", static_cast<int64_t>(nx) * ny, where);
   }
-  std::vector<int32_t> row(ny > 0 ? ny : 0);
-  for (int32_t i = 1; i <= nx; ++i) {
-    if (ny < 1) {
-      // A row without digits still takes its record.
-      if (!reader.SkipRecord()) {
-        throw RunTimeError(ErrorKind::kEndOfFile, ReadStatement(reader), where);
-      }
-      continue;
-    }
-    reader.Read("(80I1)", {std::span<int32_t>(row)}, where);
-    for (int32_t j = 1; j <= ny; ++j) grid.Code(i, j) = row[j - 1];
-  }
+  // The rows are those of the concentration model's mask; code[0] is unused,
+  // so knot (I, J) lands at code[KnotIndex].
+  ReadKnotCodeMask(reader, grid.dims, std::span<int32_t>(grid.code).subspan(1),
+                   where);
 }
 
 DomainPoint ReadDomainPoint(RecordReader& reader, int32_t type,

@@ -3,22 +3,9 @@
 
 #include <string>
 
-#include "common/run_time_error.h"
+#include "common/read_error.h"
 
 namespace common {
-namespace {
-
-// A failed read of `in` as the run-time error "READ(NAME)".
-void Require(ReadStatus status, const RecordReader& in,
-             const std::source_location& where) {
-  if (status == ReadStatus::kOk) return;
-  throw RunTimeError(status == ReadStatus::kEndOfFile
-                         ? ErrorKind::kEndOfFile
-                         : ErrorKind::kInvalidNumber,
-                     "READ(" + in.name() + ")", where);
-}
-
-}  // namespace
 
 void WriteGroupSolutionsHeader(RecordWriter& out,
                                const GroupSolutionsHeader& header) {
@@ -36,7 +23,7 @@ ReadStatus TryReadGroupSolutionsHeader(RecordReader& in,
 
 void ReadGroupSolutionsHeader(RecordReader& in, GroupSolutionsHeader& header,
                               std::source_location where) {
-  Require(TryReadGroupSolutionsHeader(in, header), in, where);
+  RequireRead(TryReadGroupSolutionsHeader(in, header), in, where);
 }
 
 ReadStatus TryReadGroupSolution(RecordReader& in, std::span<float> values) {
@@ -46,7 +33,7 @@ ReadStatus TryReadGroupSolution(RecordReader& in, std::span<float> values) {
 
 void ReadGroupSolution(RecordReader& in, std::span<float> values,
                        std::source_location where) {
-  Require(TryReadGroupSolution(in, values), in, where);
+  RequireRead(TryReadGroupSolution(in, values), in, where);
 }
 
 void WriteDistributedInput(RecordWriter& out,
@@ -62,12 +49,13 @@ void WriteDistributedInput(RecordWriter& out,
 void ReadDistributedInputHeader(RecordReader& in,
                                 DistributedInputHeader& header,
                                 std::source_location where) {
-  Require(in.TryReadFree({header.value1, header.value2, header.n}), in, where);
+  RequireRead(in.TryReadFree({header.value1, header.value2, header.n}), in,
+              where);
 }
 
 void ReadDistributedInputRow(RecordReader& in, std::span<float> row,
                              std::source_location where) {
-  Require(in.TryReadFree({row}), in, where);
+  RequireRead(in.TryReadFree({row}), in, where);
 }
 
 void WriteScaleCount(RecordWriter& out, int32_t nsc) { out.WriteFree({nsc}); }
@@ -78,13 +66,13 @@ void WriteScaleRecord(RecordWriter& out, std::span<const float> values) {
 
 int32_t ReadScaleCount(RecordReader& in, std::source_location where) {
   int32_t nsc = 0;
-  Require(in.TryReadFree({nsc}), in, where);
+  RequireRead(in.TryReadFree({nsc}), in, where);
   return nsc;
 }
 
 void ReadScaleRecord(RecordReader& in, std::span<float> values,
                      std::source_location where) {
-  Require(in.TryReadFree({values}), in, where);
+  RequireRead(in.TryReadFree({values}), in, where);
 }
 
 }  // namespace common

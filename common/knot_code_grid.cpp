@@ -5,15 +5,12 @@
 #include <vector>
 
 #include "common/checked.h"
+#include "common/read_error.h"
 #include "common/run_time_error.h"
 
 namespace common {
 
 namespace {
-
-std::string ReadStatement(const RecordReader& reader) {
-  return "READ(" + reader.name() + ")";
-}
 
 template <class Code>
 void ReadMask(RecordReader& reader, const GridDims& dims, std::span<Code> codes,

@@ -1,7 +1,7 @@
 // Reader and writer of RJESE.AUX.
 #include "common/solution_file.h"
 
-#include "common/run_time_error.h"
+#include "common/read_error.h"
 
 namespace common {
 
@@ -21,16 +21,7 @@ ReadStatus TryReadSolution(RecordReader& reader, int32_t& header,
 void ReadSolution(RecordReader& reader, std::span<float> values,
                   std::source_location where) {
   int32_t header = 0;
-  switch (TryReadSolution(reader, header, values)) {
-    case ReadStatus::kOk:
-      return;
-    case ReadStatus::kEndOfFile:
-      throw RunTimeError(ErrorKind::kEndOfFile, "READ(" + reader.name() + ")",
-                         where);
-    case ReadStatus::kMalformed:
-      throw RunTimeError(ErrorKind::kInvalidNumber,
-                         "READ(" + reader.name() + ")", where);
-  }
+  RequireRead(TryReadSolution(reader, header, values), reader, where);
 }
 
 }  // namespace common

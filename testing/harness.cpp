@@ -144,4 +144,14 @@ std::string CrLfRecords(const std::vector<std::string>& lines) {
   return text;
 }
 
+size_t CountOf(std::string_view text, std::string_view part) {
+  if (part.empty()) return 0;
+  size_t count = 0;
+  for (size_t at = text.find(part); at != std::string_view::npos;
+       at = text.find(part, at + part.size())) {
+    ++count;
+  }
+  return count;
+}
+
 }  // namespace harness

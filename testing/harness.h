@@ -82,14 +82,17 @@ RunResult Run(const WorkDir& dir, const std::string& program,
               std::optional<std::string> tail, std::string_view input = {},
               int timeout_seconds = 60);
 // Runs a program linked into the working directory by name ("./MARELTO").
+RunResult RunInDir(const WorkDir& dir, std::string_view name,
+                   std::optional<std::string> tail, std::string_view input = {},
+                   int timeout_seconds = 60);
+
 // The bytes of a file anywhere (a test fixture); "" when it cannot be read.
 std::string ReadFile(const std::string& path);
 // Records joined as a file of the working directory holds them: each line
 // followed by CR LF.
 std::string CrLfRecords(const std::vector<std::string>& lines);
-
-RunResult RunInDir(const WorkDir& dir, std::string_view name,
-                   std::optional<std::string> tail, std::string_view input = {},
-                   int timeout_seconds = 60);
+// How often `part` stands in `text`, counted without overlaps (0 for an
+// empty `part`).
+size_t CountOf(std::string_view text, std::string_view part);
 
 }  // namespace harness

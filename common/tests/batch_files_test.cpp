@@ -8,21 +8,13 @@
 #include <vector>
 
 #include "common/run_time_error.h"
+#include "common/tests/file_checks.h"
 #include "testing/harness.h"
 
 namespace common {
 namespace {
 
-template <class F>
-ErrorKind ErrorOf(F read) {
-  try {
-    read();
-  } catch (const RunTimeError& error) {
-    return error.kind();
-  }
-  ADD_FAILURE() << "no run-time error";
-  return ErrorKind::kCreateFailed;
-}
+using file_checks::ErrorOf;
 
 TEST(BatchFilesTest, DeferredRecordsRoundTrip) {
   harness::WorkDir dir;
@@ -68,7 +60,7 @@ TEST(BatchFilesTest, DeferredListEnds) {
     int read = 0;
     if (c.malformed) {
       ASSERT_TRUE(ReadDeferredRecord(in, r));
-      EXPECT_EQ(ErrorOf([&] { (void)ReadDeferredRecord(in, r); }),
+      EXPECT_EQ(ErrorOf([&] { (void)ReadDeferredRecord(in, r); }).kind(),
                 ErrorKind::kInvalidNumber)
           << c.what;
       continue;
@@ -85,12 +77,13 @@ TEST(BatchFilesTest, GroupListIsOneRecordPerBPoint) {
   WriteGroupList(name, groups);
   EXPECT_EQ(dir.Read("PREGLED.AUX"), "   3\r\n   0\r\n  12\r\n  -1\r\n");
   EXPECT_EQ(ReadGroupList(name, 4), groups);
-  EXPECT_EQ(ErrorOf([&] { WriteGroupList(name, groups); }),
+  EXPECT_EQ(ErrorOf([&] { WriteGroupList(name, groups); }).kind(),
             ErrorKind::kFileExists);
-  EXPECT_EQ(ErrorOf([&] { (void)ReadGroupList(name, 5); }),
+  EXPECT_EQ(ErrorOf([&] { (void)ReadGroupList(name, 5); }).kind(),
             ErrorKind::kEndOfFile);
-  EXPECT_EQ(ErrorOf([&] { (void)ReadGroupList(dir.PathOf("NONE.AUX"), 1); }),
-            ErrorKind::kFileNotFound);
+  EXPECT_EQ(
+      ErrorOf([&] { (void)ReadGroupList(dir.PathOf("NONE.AUX"), 1); }).kind(),
+      ErrorKind::kFileNotFound);
 }
 
 TEST(BatchFilesTest, FlowPointsStopAtTwentyOrAtTheEnd) {
@@ -132,13 +125,16 @@ TEST(BatchFilesTest, InputFactorsComeOnePerRecord) {
   list.SkipHeader();
   EXPECT_FLOAT_EQ(list.NextFactor(), 2.5f);
   EXPECT_FLOAT_EQ(list.NextFactor(), 0.001f);
-  EXPECT_EQ(ErrorOf([&] { (void)list.NextFactor(); }), ErrorKind::kEndOfFile);
+  EXPECT_EQ(ErrorOf([&] { (void)list.NextFactor(); }).kind(),
+            ErrorKind::kEndOfFile);
 
-  EXPECT_EQ(ErrorOf([&] { (void)InputFactorList::Open(dir.PathOf("NO.AUX")); }),
+  EXPECT_EQ(ErrorOf([&] {
+              (void)InputFactorList::Open(dir.PathOf("NO.AUX"));
+            }).kind(),
             ErrorKind::kFileNotFound);
   EXPECT_FALSE(InputFactorList::OpenIfReadable(dir.PathOf("NO.AUX")));
   InputFactorList empty(RecordReader::FromText("", "ULAZ.AUX"));
-  EXPECT_EQ(ErrorOf([&] { empty.SkipHeader(); }), ErrorKind::kEndOfFile);
+  EXPECT_EQ(ErrorOf([&] { empty.SkipHeader(); }).kind(), ErrorKind::kEndOfFile);
 }
 
 TEST(BatchFilesTest, BoundaryLinesRoundTripUpToTheLimit) {
@@ -159,9 +155,10 @@ TEST(BatchFilesTest, BoundaryLinesRoundTripUpToTheLimit) {
   EXPECT_FLOAT_EQ(three[2].value, 0.5f);
   EXPECT_EQ(three[2].kind, BoundaryLineKind::Advective);
   EXPECT_EQ(ReadBoundaryLineList(name, 100).size(), 5u);
-  EXPECT_EQ(
-      ErrorOf([&] { (void)ReadBoundaryLineList(dir.PathOf("N.AUX"), 1); }),
-      ErrorKind::kFileNotFound);
+  EXPECT_EQ(ErrorOf([&] {
+              (void)ReadBoundaryLineList(dir.PathOf("N.AUX"), 1);
+            }).kind(),
+            ErrorKind::kFileNotFound);
 }
 
 }  // namespace

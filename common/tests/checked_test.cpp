@@ -6,19 +6,12 @@
 #include <limits>
 #include <utility>
 
+#include "common/tests/file_checks.h"
+
 namespace common {
 namespace {
 
-template <class F>
-RunTimeError ErrorOf(F f) {
-  try {
-    f();
-  } catch (const RunTimeError& e) {
-    return e;
-  }
-  ADD_FAILURE() << "no run-time error";
-  return RunTimeError(ErrorKind::kCreateFailed, "none");
-}
+using file_checks::ErrorOf;
 
 TEST(CheckedArrayTest, IndexBeyondEitherEndIsARunTimeError) {
   CheckedArray<int32_t, 5000> iz("IZ");

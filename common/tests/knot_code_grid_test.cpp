@@ -8,30 +8,14 @@
 #include <vector>
 
 #include "common/run_time_error.h"
+#include "common/tests/file_checks.h"
 #include "testing/harness.h"
 
 namespace common {
 namespace {
 
-template <class F>
-std::string Written(F write) {
-  harness::WorkDir dir;
-  RecordWriter writer = RecordWriter::CreateNew(dir.PathOf("OUT.AUX"));
-  write(writer);
-  writer.Close();
-  return dir.Read("OUT.AUX");
-}
-
-template <class F>
-ErrorKind ErrorOf(F read) {
-  try {
-    read();
-  } catch (const RunTimeError& error) {
-    return error.kind();
-  }
-  ADD_FAILURE() << "no run-time error";
-  return ErrorKind::kCreateFailed;
-}
+using file_checks::ErrorOf;
+using file_checks::Written;
 
 // A mask row of NY = 100 whose digits run 0, 1, 2, 3, 4, 0, 1, ...
 std::vector<int8_t> CountingRow() {
@@ -256,13 +240,14 @@ TEST(KnotCodeGridTest, DamagedMasksAreRunTimeErrors) {
   for (const Case& c : cases) {
     std::vector<int8_t> codes(c.room);
     RecordReader in = RecordReader::FromText(c.text, "ZATOM.AUX");
-    EXPECT_EQ(ErrorOf([&] { ReadKnotCodeMask(in, c.dims, codes); }), c.kind)
+    EXPECT_EQ(ErrorOf([&] { ReadKnotCodeMask(in, c.dims, codes); }).kind(),
+              c.kind)
         << c.what;
   }
   RecordReader in = RecordReader::FromText("1\n1\n", "ZATON.BAU");
   EXPECT_EQ(ErrorOf([&] {
               SkipKnotCodeMask(in, {3, 1, 3});
-            }),
+            }).kind(),
             ErrorKind::kEndOfFile);
 }
 

@@ -9,10 +9,12 @@
 #include "common/concentration_field.h"
 #include "common/current_field.h"
 #include "common/records.h"
+#include "outside/tests/standin_run.h"
 #include "testing/harness.h"
 
 namespace {
 
+using standin_run::RunStandIn;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 
@@ -48,11 +50,6 @@ void WriteField(std::string_view name, const std::vector<float>& fields) {
   out.Close();
 }
 
-harness::RunResult RunStandIn(const harness::WorkDir& dir,
-                              std::string_view name) {
-  return harness::Run(dir, harness::BuiltProgram(name), std::nullopt);
-}
-
 // Two patterns whose mean is (3, 4) at (1,1), (1, 1) at (1,2) and (-5, 0) at
 // (2,2); DRAGA2.AUX is missing and so not taken.
 void WritePatterns() {
@@ -72,25 +69,6 @@ TEST(Mixal3Test, ComposesTheMeanOfThePatternsThatExist) {
   EXPECT_THAT(
       composed,
       ElementsAreArray(Field({{1, 1, 3, 4}, {1, 2, 1, 1}, {2, 2, -5, 0}})));
-}
-
-TEST(Mixal3Test, LeavesNoFieldWithoutPatternOrGrid) {
-  struct Case {
-    const char* name;
-    bool grid;
-    bool patterns;
-  };
-  for (const Case& c :
-       {Case{"no pattern", true, false}, Case{"no grid", false, true}}) {
-    SCOPED_TRACE(c.name);
-    harness::CurrentWorkDir dir;
-    if (c.grid) dir.Write("ADJUST.AUX", kAdjust);
-    if (c.patterns) WritePatterns();
-    const harness::RunResult result = RunStandIn(dir, "MIXAL3");
-    EXPECT_EQ(result.exit_code, 0);
-    EXPECT_THAT(result.out, HasSubstr("no DRAGA.AUX"));
-    EXPECT_FALSE(dir.Exists("DRAGA.AUX"));
-  }
 }
 
 // One arrow per knot of the domain (the outside knot has none), the fastest
@@ -131,15 +109,6 @@ TEST(Kuro8Test, DrawsTheComposedFieldForThePictureProgram) {
   EXPECT_THAT(dir.Read("CRTEZ.SVG"), HasSubstr("<line"));
 }
 
-TEST(Kuro8Test, DrawsNothingWithoutPatterns) {
-  harness::CurrentWorkDir dir;
-  dir.Write("ADJUST.AUX", kAdjust);
-  const harness::RunResult result = RunStandIn(dir, "KURO8");
-  EXPECT_EQ(result.exit_code, 0);
-  EXPECT_THAT(result.out, HasSubstr("nothing to draw"));
-  EXPECT_FALSE(dir.Exists("CRTEZ.AUX"));
-}
-
 // Every knot of the domain takes the inverse-square-distance mean of the
 // tracer values, a knot on a point that point's value; the outside knot 0.
 TEST(MeldanTest, SpreadsTheTracerValuesOverTheDomain) {
@@ -168,16 +137,40 @@ TEST(MeldanTest, SpreadsTheTracerValuesOverTheDomain) {
   EXPECT_EQ(at(2, 2), 1.0f);
 }
 
-TEST(MeldanTest, LeavesNoFieldWithoutTracerPoints) {
-  for (const char* tracon : {"", "not a number\r\n"}) {
-    SCOPED_TRACE(tracon);
+// Without the grid, or without the patterns or tracer points to work on, a
+// stand-in of the estimation says so and leaves no product.
+TEST(EstimationTest, LeavesNoProductWithoutItsInputs) {
+  struct Case {
+    const char* name;
+    const char* program;
+    bool grid;
+    bool patterns;
+    const char* tracon;  // TRACON.AUX; nullptr: none
+    const char* says;
+    const char* product;
+  };
+  const Case cases[] = {
+      {"MIXAL3, no pattern", "MIXAL3", true, false, nullptr, "no DRAGA.AUX",
+       "DRAGA.AUX"},
+      {"MIXAL3, no grid", "MIXAL3", false, true, nullptr, "no DRAGA.AUX",
+       "DRAGA.AUX"},
+      {"KURO8, no pattern", "KURO8", true, false, nullptr, "nothing to draw",
+       "CRTEZ.AUX"},
+      {"MELDAN, empty TRACON.AUX", "MELDAN", true, false, "", "no REZUL.AUX",
+       "REZUL.AUX"},
+      {"MELDAN, malformed TRACON.AUX", "MELDAN", true, false,
+       "not a number\r\n", "no REZUL.AUX", "REZUL.AUX"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     harness::CurrentWorkDir dir;
-    dir.Write("ADJUST.AUX", kAdjust);
-    dir.Write("TRACON.AUX", tracon);
-    const harness::RunResult result = RunStandIn(dir, "MELDAN");
+    if (c.grid) dir.Write("ADJUST.AUX", kAdjust);
+    if (c.patterns) WritePatterns();
+    if (c.tracon) dir.Write("TRACON.AUX", c.tracon);
+    const harness::RunResult result = RunStandIn(dir, c.program);
     EXPECT_EQ(result.exit_code, 0);
-    EXPECT_THAT(result.out, HasSubstr("no REZUL.AUX"));
-    EXPECT_FALSE(dir.Exists("REZUL.AUX"));
+    EXPECT_THAT(result.out, HasSubstr(c.says));
+    EXPECT_FALSE(dir.Exists(c.product));
   }
 }
 

@@ -12,26 +12,17 @@
 #include "common/concentration_field.h"
 #include "common/group_solutions.h"
 #include "common/records.h"
+#include "outside/tests/standin_run.h"
 #include "testing/harness.h"
 
 namespace {
 
+using harness::CountOf;
+using standin_run::RunStandIn;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::Not;
-
-harness::RunResult RunStandIn(const harness::WorkDir& dir,
-                              std::string_view name,
-                              std::optional<std::string> tail = std::nullopt,
-                              std::string_view input = {}) {
-  return harness::Run(dir, harness::BuiltProgram(name), std::move(tail), input);
-}
-
-// The number of lines of a text.
-size_t LineCount(const std::string& text) {
-  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
-}
 
 // The number of blocks of a concentration-field file on a grid.
 int BlockCount(const harness::WorkDir& dir, std::string_view name,
@@ -193,11 +184,11 @@ TEST(ConcentrationGridTest, WithoutAReadableZatonLeavesLoseWithTheReason) {
     EXPECT_EQ(result.exit_code, 0);
     const std::string lose = dir.Read("LOSE.AUX");
     EXPECT_THAT(lose, HasSubstr(c.reason));
-    EXPECT_EQ(LineCount(lose), 1u) << lose;
+    EXPECT_EQ(CountOf(lose, "\n"), 1u) << lose;
     EXPECT_FALSE(dir.Exists("ZATOX.AUX"));
     EXPECT_FALSE(dir.Exists("ZAGA.AUX"));
     EXPECT_THAT(dir.FakeLog(), IsEmpty());
-    EXPECT_EQ(LineCount(result.out), 1u) << result.out;
+    EXPECT_EQ(CountOf(result.out, "\n"), 1u) << result.out;
   }
 }
 
@@ -217,7 +208,7 @@ TEST(Pelix3Test, WritesAScaleTableThatLeavesTheInputUnscaled) {
   common::ReadScaleRecord(scale, values);
   EXPECT_EQ(values[0], 1.0f);
   EXPECT_TRUE(scale.AtEnd());
-  EXPECT_EQ(LineCount(result.out), 1u);
+  EXPECT_EQ(CountOf(result.out, "\n"), 1u);
 }
 
 // The programs of the cycle as fakes: the scenario says what each call

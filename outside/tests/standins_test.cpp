@@ -7,31 +7,18 @@
 #include "common/current_field.h"
 #include "common/records.h"
 #include "common/station_files.h"
+#include "outside/tests/standin_run.h"
 #include "outside/tests/xml_check.h"
 #include "testing/harness.h"
 
 namespace {
 
+using harness::CountOf;
+using standin_run::RunStandIn;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
 const std::string kListingHead = "\r\n\r\n\r\n\r\n";
-
-harness::RunResult RunStandIn(const harness::WorkDir& dir,
-                              std::string_view name,
-                              std::optional<std::string> tail = std::nullopt,
-                              std::string_view input = {}) {
-  return harness::Run(dir, harness::BuiltProgram(name), std::move(tail), input);
-}
-
-size_t CountOf(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos;
-       at = text.find(part, at + part.size())) {
-    ++count;
-  }
-  return count;
-}
 
 // ---- POSITION ----
 

@@ -78,24 +78,15 @@ std::vector<LoadRecord> LoadRecords(const std::vector<std::string>& report) {
   return records;
 }
 
-class ConcentrationRunTest : public ::testing::Test {
+class ConcentrationRunTest : public sample_run::ChainRunTest {
  protected:
-  void SetUp() override {
-    const std::string missing = sample_run::MissingPrograms(kChainPrograms);
-    if (!missing.empty()) {
-      GTEST_SKIP() << "the end-to-end run needs the built programs" << missing
-                   << " in " << harness::BinDir();
-    }
-    sample_run::WrapPrograms(aux_, kChainPrograms);
-  }
+  ConcentrationRunTest() : ChainRunTest(kChainPrograms) {}
 
   void RunMainJob() {
     main_job_ = sample_run::RunSample(aux_, work_, "");
     ASSERT_FALSE(main_job_.timed_out) << main_job_.out << main_job_.err;
     ASSERT_EQ(main_job_.exit_code, 0) << main_job_.out << main_job_.err;
   }
-
-  std::vector<Start> TakeExitLog() { return sample_run::TakeExitLog(aux_); }
 
   // The records of a product, which must end with CR LF.
   std::vector<std::string> Product(std::string_view name) const {
@@ -113,10 +104,6 @@ class ConcentrationRunTest : public ::testing::Test {
     codes.assign(static_cast<size_t>(dims.nxy), 0);
     common::ReadKnotCodeMask(zaton, dims, std::span<int32_t>(codes));
   }
-
-  harness::WorkDir aux_;   // the logger's links, its log, the run script
-  harness::WorkDir work_;  // the working directory run-sample fills
-  harness::RunResult main_job_;
 };
 
 TEST_F(ConcentrationRunTest, MainJobRunsBothPackagesInChainOrder) {
@@ -129,9 +116,7 @@ TEST_F(ConcentrationRunTest, MainJobRunsBothPackagesInChainOrder) {
   EXPECT_THAT(main_job_.out, HasSubstr(" kg/day"));
 
   const std::vector<Start> starts = TakeExitLog();
-  for (const Start& start : starts) {
-    EXPECT_EQ(start.code, 0) << start.name << " " << start.tail;
-  }
+  sample_run::ExpectEveryExitZero(starts);
   std::vector<std::string> chain = {
       "KURO0|00", "KURO4|",  "MARELTO|",  "PELIX1|3",  "KURO5|", "PIKTA1|-s",
       "VENDUS|2", "PELIX0|", "PELIX1|00", "CONCSOLV|", "GRID|2"};
@@ -288,9 +273,7 @@ TEST_F(ConcentrationRunTest, RetryOfOption1GoesStraightToTheFinalPart) {
 
   EXPECT_EQ(retry.exit_code, 0) << retry.out << retry.err;
   const std::vector<Start> starts = TakeExitLog();
-  for (const Start& start : starts) {
-    EXPECT_EQ(start.code, 0) << start.name << " " << start.tail;
-  }
+  sample_run::ExpectEveryExitZero(starts);
   EXPECT_THAT(Calls(starts),
               ::testing::ElementsAre(
                   "PELIX1|3", "PROBIX|", "STRETCH|", "PELIXP|", "PIKTA2|",
@@ -316,9 +299,7 @@ TEST_F(ConcentrationRunTest, BoundaryConcentrationStepGoesThroughBcondrv) {
 
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
   const std::vector<Start> starts = TakeExitLog();
-  for (const Start& start : starts) {
-    EXPECT_EQ(start.code, 0) << start.name << " " << start.tail;
-  }
+  sample_run::ExpectEveryExitZero(starts);
   std::vector<std::string> chain = {
       "PELIX1|00", "KURO5|",    "LUMPEX|",   "TOLVIK|", "NUBEX|2",
       "TOLVIK|",   "PELIX1|0",  "CONCSOLV|", "GRID|2",  "BCONDRV|",
@@ -348,9 +329,7 @@ TEST_F(ConcentrationRunTest,
     EXPECT_THAT(run.out, HasSubstr("  " + std::string(product)));
   }
   const std::vector<Start> starts = TakeExitLog();
-  for (const Start& start : starts) {
-    EXPECT_EQ(start.code, 0) << start.name << " " << start.tail;
-  }
+  sample_run::ExpectEveryExitZero(starts);
   std::vector<std::string> chain = {"POSITION|", "TOVEN|",  "VENTIK|",
                                     "VENDUS|2",  "PELIX0|", "PELIX1|00",
                                     "CONCSOLV|", "GRID|2"};

@@ -153,4 +153,39 @@ inline std::vector<Start> TakeExitLog(const harness::WorkDir& aux) {
   return starts;
 }
 
+// Every start ended with exit code 0.
+inline void ExpectEveryExitZero(const std::vector<Start>& starts) {
+  for (const Start& start : starts) {
+    EXPECT_EQ(start.code, 0) << start.name << " " << start.tail;
+  }
+}
+
+// A test of a chain that run-sample runs: skipped when a program of the
+// chain or the logger is not built; otherwise every program of the chain is
+// wrapped by the logger before the test's own set-up goes on (a derived
+// SetUp calls this one first and returns when the test IsSkipped()).
+class ChainRunTest : public ::testing::Test {
+ protected:
+  explicit ChainRunTest(const std::vector<std::string>& programs)
+      : programs_(programs) {}
+
+  void SetUp() override {
+    const std::string missing = MissingPrograms(programs_);
+    if (!missing.empty()) {
+      GTEST_SKIP() << "the end-to-end run needs the built programs" << missing
+                   << " in " << harness::BinDir();
+    }
+    WrapPrograms(aux_, programs_);
+  }
+
+  std::vector<Start> TakeExitLog() { return sample_run::TakeExitLog(aux_); }
+
+  harness::WorkDir aux_;   // the logger's links, its log, the run script
+  harness::WorkDir work_;  // the working directory run-sample fills
+  harness::RunResult main_job_;
+
+ private:
+  const std::vector<std::string> programs_;
+};
+
 }  // namespace sample_run

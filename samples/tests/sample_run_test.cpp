@@ -44,21 +44,16 @@ std::string TwoDigits(float value) {
   return common::FormatExponent(value, 8, 2, true);
 }
 
-class SampleRunTest : public ::testing::Test {
+class SampleRunTest : public sample_run::ChainRunTest {
  protected:
+  SampleRunTest() : ChainRunTest(kChainPrograms) {}
+
   void SetUp() override {
-    const std::string missing = sample_run::MissingPrograms(kChainPrograms);
-    if (!missing.empty()) {
-      GTEST_SKIP() << "the end-to-end run needs the built programs" << missing
-                   << " in " << harness::BinDir();
-    }
-    // Every program of the working directory runs through the exit logger.
-    sample_run::WrapPrograms(aux_, kChainPrograms);
+    ChainRunTest::SetUp();
+    if (IsSkipped()) return;
     main_job_ = sample_run::RunSample(aux_, work_, "--current");
     ASSERT_FALSE(main_job_.timed_out) << main_job_.out << main_job_.err;
   }
-
-  std::vector<Start> TakeExitLog() { return sample_run::TakeExitLog(aux_); }
 
   std::unique_ptr<common::DomainGrid> ReadGrid() const {
     auto grid = std::make_unique<common::DomainGrid>();
@@ -89,10 +84,6 @@ class SampleRunTest : public ::testing::Test {
     EXPECT_TRUE(file.AtEnd()) << "DRAGA.AUX goes on after its last row";
     return fields;
   }
-
-  harness::WorkDir aux_;   // the logger's links and its log
-  harness::WorkDir work_;  // the working directory run-sample fills
-  harness::RunResult main_job_;
 };
 
 TEST_F(SampleRunTest, EveryProgramOfTheChainRunsAndExitsZero) {
@@ -102,9 +93,7 @@ TEST_F(SampleRunTest, EveryProgramOfTheChainRunsAndExitsZero) {
     EXPECT_THAT(main_job_.out, HasSubstr(product));
   }
   const std::vector<Start> starts = TakeExitLog();
-  for (const Start& start : starts) {
-    EXPECT_EQ(start.code, 0) << start.name << " " << start.tail;
-  }
+  sample_run::ExpectEveryExitZero(starts);
   EXPECT_TRUE(InOrder(
       Names(starts),
       {"POSITION", "TOVEN",   "STRETCH",  "VENTIK",  "KURO0",   "GRID",

@@ -25,15 +25,6 @@ const std::vector<std::string> kPrograms = {
 const char kEstimationPrompt[] =
     "Do you want such estimiation of the mean current field? (Y/N): ";
 
-size_t Occurrences(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos;
-       at = text.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
-}
-
 // The first `count` records of a file, each with its CR LF.
 std::string FirstRecords(const std::string& bytes, int count) {
   size_t end = 0;
@@ -114,7 +105,7 @@ TEST_F(TracerOptionTest, ASecondPassComposesAndTheEstimationCloses) {
 
   EXPECT_EQ(result.exit_code, 0) << result.err;
   EXPECT_THAT(result.err, Not(HasSubstr("run-time error")));
-  EXPECT_EQ(Occurrences(result.out, kEstimationPrompt), 2u);
+  EXPECT_EQ(harness::CountOf(result.out, kEstimationPrompt), 2u);
   EXPECT_THAT(result.out,
               HasSubstr("VENDUS 1: IZVOR.AUX made from POMOC.AUX."));
   EXPECT_THAT(result.out, HasSubstr("Now currents are fitted to data."));
@@ -188,7 +179,7 @@ TEST_F(TracerOptionTest, TwoPatternsComposeToTheMeanField) {
 TEST_F(TracerOptionTest, AnswersThatRunOutEndTheOption) {
   const harness::RunResult result = OptionThree("");
   EXPECT_EQ(result.exit_code, 0);
-  EXPECT_EQ(Occurrences(result.out, kEstimationPrompt), 1u);
+  EXPECT_EQ(harness::CountOf(result.out, kEstimationPrompt), 1u);
   EXPECT_THAT(result.out,
               HasSubstr(" MODRA1 ended in failure; the tracer option ends."));
   EXPECT_THAT(result.err, HasSubstr("run-time error"));

@@ -92,4 +92,19 @@ TEST(Fake, WithoutScenarioOnlyLogs) {
   EXPECT_THAT(dir.List(), ElementsAre("FAKE.LOG", "KURO0"));
 }
 
+TEST(CountOf, CountsWithoutOverlaps) {
+  struct Case {
+    const char* text;
+    const char* part;
+    size_t count;
+  };
+  const Case cases[] = {{"one\ntwo\n", "\n", 2}, {"aaaa", "aa", 2},
+                        {"aaa", "aa", 1},        {"abc", "x", 0},
+                        {"abc", "", 0},          {"", "a", 0}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(harness::CountOf(c.text, c.part), c.count)
+        << "'" << c.part << "' in '" << c.text << "'";
+  }
+}
+
 }  // namespace

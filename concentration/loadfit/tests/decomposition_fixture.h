@@ -155,6 +155,12 @@ class InWorkDir : public ::testing::Test {
   harness::RunResult RunLoadfit(std::string_view input = {}) {
     return harness::RunInDir(dir_, "LOADFIT", std::nullopt, input);
   }
+  // Removes every file but LOADFIT, for the next case of a table.
+  void Clear() {
+    for (const std::string& name : dir_.List()) {
+      if (name != "LOADFIT") dir_.Remove(name);
+    }
+  }
   harness::WorkDir dir_;
   std::filesystem::path old_;
 };

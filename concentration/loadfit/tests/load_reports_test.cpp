@@ -66,11 +66,6 @@ struct ReportCase {
 
 class LoadReportsTest : public testing::InWorkDir {
  protected:
-  void Clear() {
-    for (const std::string& name : dir_.List()) {
-      if (name != "LOADFIT") dir_.Remove(name);
-    }
-  }
   void WriteBasin(const std::vector<common::BPointRecord>& bpoints,
                   const std::vector<common::PointSourceRecord>& sources) {
     Basin basin;

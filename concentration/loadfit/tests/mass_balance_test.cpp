@@ -208,9 +208,7 @@ TEST_F(MassBalanceTest, FieldInputOfEachTerm) {
   };
   for (const BalanceCase& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const std::string& name : dir_.List()) {
-      if (name != "LOADFIT") dir_.Remove(name);
-    }
+    Clear();
     Basin basin;
     basin.mask = c.mask;
     basin.Write();
@@ -252,9 +250,7 @@ TEST_F(MassBalanceTest, KnotsOffTheGridAreRunTimeErrors) {
   };
   for (const OffGridCase& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const std::string& name : dir_.List()) {
-      if (name != "LOADFIT") dir_.Remove(name);
-    }
+    Clear();
     Basin basin;
     basin.mask = c.mask;
     basin.Write();
@@ -305,9 +301,7 @@ TEST_F(MassBalanceTest, PointSourceInputs) {
   };
   for (const SourceCase& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const std::string& name : dir_.List()) {
-      if (name != "LOADFIT") dir_.Remove(name);
-    }
+    Clear();
     Basin basin;
     basin.sources = c.sources;
     basin.Write();
@@ -419,9 +413,7 @@ TEST_F(MassBalanceTest, FieldLoopOverTheFiles) {
   };
   for (const LoopCase& c : cases) {
     SCOPED_TRACE(c.name);
-    for (const std::string& name : dir_.List()) {
-      if (name != "LOADFIT") dir_.Remove(name);
-    }
+    Clear();
     Basin basin;
     basin.bpoints = {{2, 2, 10.0f, 1, {}}, {3, 3, 20.0f, 2, {}}};
     if (c.point_source) basin.sources = {{2, 3, 5.0f, -1}};

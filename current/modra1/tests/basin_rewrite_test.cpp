@@ -43,6 +43,14 @@ class BasinRewriteTest : public ::testing::Test {
     return harness::RunInDir(dir_, "MODRA1", {}, kSaveFirst);
   }
 
+  // The copy ABCDEF.AUX and the DOMAIN.AUX that names it, both complete.
+  void ExpectTheWholeRewrite() const {
+    EXPECT_EQ(dir_.Read("ABCDEF.AUX"),
+              harness::ReadFile(kData + "ABCDEF.expected"));
+    EXPECT_EQ(dir_.Read("DOMAIN.AUX"),
+              harness::ReadFile(kData + "DOMAIN.expected"));
+  }
+
   harness::WorkDir dir_;
 };
 
@@ -52,10 +60,7 @@ class BasinRewriteTest : public ::testing::Test {
 TEST_F(BasinRewriteTest, WritesTheCopyWithoutFlowsAndPointsDomainAtIt) {
   const harness::RunResult result = Run();
   EXPECT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_EQ(dir_.Read("ABCDEF.AUX"),
-            harness::ReadFile(kData + "ABCDEF.expected"));
-  EXPECT_EQ(dir_.Read("DOMAIN.AUX"),
-            harness::ReadFile(kData + "DOMAIN.expected"));
+  ExpectTheWholeRewrite();
   // The notice, the pauses and the box drawn from row 5 without a cleared
   // screen, as they come out on a console that is no terminal.
   EXPECT_EQ(result.out, harness::ReadFile(kData + "console.expected"));
@@ -129,10 +134,7 @@ TEST_F(BasinRewriteTest, WithoutScreenColoursTheDialogueAborts) {
   dir_.Remove("INDCOL.DAT");
   const harness::RunResult result = Run();
   EXPECT_EQ(result.exit_code, 0) << result.err;
-  EXPECT_EQ(dir_.Read("ABCDEF.AUX"),
-            harness::ReadFile(kData + "ABCDEF.expected"));
-  EXPECT_EQ(dir_.Read("DOMAIN.AUX"),
-            harness::ReadFile(kData + "DOMAIN.expected"));
+  ExpectTheWholeRewrite();
   EXPECT_EQ(dir_.Read("LOSE.AUX"), "Y\r\n");
   EXPECT_THAT(result.out,
               HasSubstr("If you are unsatisfied with the processing run "

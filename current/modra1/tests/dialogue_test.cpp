@@ -6,10 +6,10 @@
 #include <stdlib.h>
 
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "testing/fake_chain.h"
 #include "testing/harness.h"
 
 namespace modra1 {
@@ -36,8 +36,6 @@ const std::vector<std::pair<std::string, std::string>> kSetAside = {
 const std::vector<std::string> kFlags = {"LOSE.AUX",   "KONSTR.AUX",
                                          "DALJE.AUX",  "DALJE0.AUX",
                                          "DALJE4.AUX", "STEP3.AUX"};
-const std::vector<std::string> kPrograms = {"MODRA1", "RUHELA", "CMD",
-                                            "FAKE.LOG", "FAKE.SCN"};
 
 // A domain grid of 41 x 10 knots whose counts name `flows` flow points (the
 // eleventh count of record 2); the dialogue reads nothing else of it.
@@ -70,26 +68,10 @@ Log ResetLines(bool tracor, bool adjusr, bool floflx, bool zwvurq) {
   return lines;
 }
 
-size_t Occurrences(const std::string& text, const std::string& part) {
-  size_t count = 0;
-  for (size_t at = text.find(part); at != std::string::npos;
-       at = text.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
-}
-
-class Modra1Test : public ::testing::Test {
+class Modra1Test : public harness::FakeChainTest {
  protected:
-  void SetUp() override { Fresh(); }
+  Modra1Test() : FakeChainTest("MODRA1", {"RUHELA", "CMD"}) {}
   void TearDown() override { unsetenv("COMSPEC"); }
-
-  void Fresh() {
-    dir_ = std::make_unique<harness::WorkDir>();
-    dir().LinkProgram("MODRA1");
-    dir().InstallFakes({"RUHELA", "CMD"});
-  }
-  const harness::WorkDir& dir() const { return *dir_; }
 
   // The working files of a computed pass: every one holds its own name, but
   // ADJUST.AUX, which holds a grid without flow points.
@@ -105,27 +87,18 @@ class Modra1Test : public ::testing::Test {
     for (const auto& [name, bytes] : files) dir().Write(name, bytes);
   }
 
-  // Every file of the directory but the programs and the fakes' files.
-  Files Snapshot() const {
-    Files files;
-    for (const std::string& name : dir().List()) {
-      if (name == "DOC") continue;
-      if (std::find(kPrograms.begin(), kPrograms.end(), name) !=
-          kPrograms.end()) {
-        continue;
-      }
-      files[name] = dir().Read(name);
-    }
+  // A fresh directory holding the working set less `removed`, with `added`
+  // (an added name replaces the working file of that name); the files
+  // written.
+  Files FreshWith(const Files& added,
+                  const std::vector<std::string>& removed = {}) {
+    Fresh();
+    Files files = WorkingSet();
+    for (const std::string& name : removed) files.erase(name);
+    for (const auto& [name, bytes] : added) files[name] = bytes;
+    WriteAll(files);
     return files;
   }
-
-  harness::RunResult Run(std::string_view input) const {
-    harness::RunResult result = harness::RunInDir(dir(), "MODRA1", {}, input);
-    EXPECT_FALSE(result.timed_out);
-    return result;
-  }
-
-  std::unique_ptr<harness::WorkDir> dir_;
 };
 
 // The state after the reset: the working files gone, the set-aside files
@@ -292,13 +265,9 @@ TEST_F(Modra1Test, EveryRoadLeavesItsFlagsAndFiles) {
   };
   for (const PathCase& c : cases) {
     SCOPED_TRACE(c.name);
-    Fresh();
-    Files files = WorkingSet();
-    for (const std::string& name : c.removed) files.erase(name);
-    files.insert(c.added.begin(), c.added.end());
-    WriteAll(files);
+    const Files files = FreshWith(c.added, c.removed);
 
-    const harness::RunResult result = Run(c.input);
+    const harness::RunResult result = RunProgram(c.input);
 
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_EQ(result.err, "");
@@ -311,19 +280,17 @@ TEST_F(Modra1Test, EveryRoadLeavesItsFlagsAndFiles) {
     for (const std::string& text : c.texts) {
       EXPECT_THAT(result.out, HasSubstr(text));
     }
-    EXPECT_EQ(Occurrences(result.out, "Press ENTER to continue"),
+    EXPECT_EQ(harness::CountOf(result.out, "Press ENTER to continue"),
               static_cast<size_t>(c.pauses));
-    EXPECT_EQ(Occurrences(result.out, "(d) Nothing of it."),
+    EXPECT_EQ(harness::CountOf(result.out, "(d) Nothing of it."),
               static_cast<size_t>(c.menus));
   }
 }
 
 // The whole console of one road, records and empty lines as they come.
 TEST_F(Modra1Test, ShowsTheOptionMenuRecordByRecord) {
-  Files files = WorkingSet();
-  files["DRAGA1.AUX"] = "p1";
-  WriteAll(files);
-  const harness::RunResult result = Run("Y\nA\n\n");
+  FreshWith({{"DRAGA1.AUX", "p1"}});
+  const harness::RunResult result = RunProgram("Y\nA\n\n");
   EXPECT_EQ(result.out,
             "\n\n"
             "There has been constructed 1 current patterns already.\n"
@@ -381,13 +348,10 @@ TEST_F(Modra1Test, TheResetKeepsTheFirstSetAsideCopies) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Fresh();
-    Files files = WorkingSet();
-    for (const std::string& name : c.removed) files.erase(name);
-    files.insert(c.added.begin(), c.added.end());
-    files["DRAGA1.AUX"] = "p1";
-    WriteAll(files);
-    ASSERT_EQ(Run("Y\nb\n\n").exit_code, 0);
+    Files added = c.added;
+    added["DRAGA1.AUX"] = "p1";
+    FreshWith(added, c.removed);
+    ASSERT_EQ(RunProgram("Y\nb\n\n").exit_code, 0);
     Files expected = c.after;
     expected["DRAGA1.AUX"] = "p1";
     expected["STEP3.AUX"] = "Y\r\n";
@@ -448,13 +412,9 @@ TEST_F(Modra1Test, HandsItsCommandLinesToComspecExactly) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Fresh();
-    Files files = WorkingSet();
-    for (const std::string& name : c.removed) files.erase(name);
-    for (const auto& [name, bytes] : c.added) files[name] = bytes;
-    WriteAll(files);
+    FreshWith(c.added, c.removed);
     setenv("COMSPEC", "CMD", 1);
-    const harness::RunResult result = Run(c.input);
+    const harness::RunResult result = RunProgram(c.input);
     unsetenv("COMSPEC");
     EXPECT_EQ(result.exit_code, 0) << result.err;
     Log expected;
@@ -503,24 +463,22 @@ TEST_F(Modra1Test, SavedFieldMatrix) {
     SCOPED_TRACE(::testing::Message()
                  << "highest " << c.highest << ", flows " << c.flows
                  << ", ABCDEF.AUX " << c.abcdef);
-    Fresh();
-    Files files = WorkingSet();
-    files["ADJUST.AUX"] = AdjustWithFlows(c.flows);
-    files["DRAGA.AUX"] = "field";
-    files["DOMAIN.AUX"] = kDomain;
-    files["INDCOL.DAT"] = "4 14\r\n";
+    Files added = {{"ADJUST.AUX", AdjustWithFlows(c.flows)},
+                   {"DRAGA.AUX", "field"},
+                   {"DOMAIN.AUX", kDomain},
+                   {"INDCOL.DAT", "4 14\r\n"}};
     if (c.highest >= 0) {
-      files["DRAGA" + std::to_string(c.highest) + ".AUX"] = "pattern";
+      added["DRAGA" + std::to_string(c.highest) + ".AUX"] = "pattern";
     }
-    if (c.abcdef) files["ABCDEF.AUX"] = "earlier copy";
-    WriteAll(files);
+    if (c.abcdef) added["ABCDEF.AUX"] = "earlier copy";
+    const Files files = FreshWith(added);
     dir().MakeDir("DOC");
     dir().Write("DOC\\B.BAY", kBasin);
 
     // The estimation question (no pattern only), the save question, then
     // enough lines for every pause.
     const harness::RunResult result =
-        Run(c.highest < 0 ? "Y\nY\n\n\n\n" : "Y\n\n\n\n");
+        RunProgram(c.highest < 0 ? "Y\nY\n\n\n\n" : "Y\n\n\n\n");
 
     EXPECT_EQ(result.exit_code, 0) << result.err;
     const bool rewrite = c.flows > 0 && !c.abcdef;
@@ -598,13 +556,9 @@ TEST_F(Modra1Test, FlagsOfAnEarlierPassAreReplacedButTheAbortKeepsLose) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Fresh();
-    Files files = WorkingSet();
-    for (const std::string& name : c.removed) files.erase(name);
-    for (const auto& [name, bytes] : c.added) files[name] = bytes;
-    WriteAll(files);
+    FreshWith(c.added, c.removed);
     WriteAll(kStale);
-    const harness::RunResult result = Run(c.input);
+    const harness::RunResult result = RunProgram(c.input);
     EXPECT_EQ(result.exit_code, 0) << result.err;
     EXPECT_THAT(result.err, Not(HasSubstr("run-time error")));
     for (const std::string& flag : kFlags) {
@@ -619,11 +573,8 @@ TEST_F(Modra1Test, EndOfInputIsARunTimeErrorWithoutFlags) {
   const std::string inputs[] = {"", "Y\n", "Y\nb\n"};
   for (const std::string& input : inputs) {
     SCOPED_TRACE(input);
-    Fresh();
-    Files files = WorkingSet();
-    files["DRAGA1.AUX"] = "p1";
-    WriteAll(files);
-    const harness::RunResult result = Run(input);
+    FreshWith({{"DRAGA1.AUX", "p1"}});
+    const harness::RunResult result = RunProgram(input);
     EXPECT_EQ(result.exit_code, 1);
     EXPECT_THAT(result.err, HasSubstr("run-time error"));
     for (const std::string& flag : kFlags) {

@@ -5,16 +5,17 @@
 #include <stdlib.h>
 
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "testing/fake_chain.h"
 #include "testing/harness.h"
 
 namespace patclose {
 namespace {
 
+using harness::Concat;
 using ::testing::ElementsAreArray;
 
 using Files = std::map<std::string, std::string>;
@@ -68,23 +69,10 @@ const Log kComposeAndDraw = {"MIXAL3|", "KURO5|", "PIKTA1|"};
 const Log kTracerDrawings = {"PIKTA2|", "PELIXB|",     "PIKTOVAR|",
                              "PIKTA3|", "PIKTOVAR|-D", "PELIX1|4"};
 
-Log Concat(std::initializer_list<Log> parts) {
-  Log all;
-  for (const Log& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
-class PatcloseTest : public ::testing::Test {
+class PatcloseTest : public harness::FakeChainTest {
  protected:
-  void SetUp() override { Fresh(); }
+  PatcloseTest() : FakeChainTest("PATCLOSE", kFakes) {}
   void TearDown() override { unsetenv("COMSPEC"); }
-
-  void Fresh() {
-    dir_ = std::make_unique<harness::WorkDir>();
-    dir().LinkProgram("PATCLOSE");
-    dir().InstallFakes(kFakes);
-  }
-  const harness::WorkDir& dir() const { return *dir_; }
 
   // Runs PATCLOSE on `files` with every product made but those of `dropped`.
   harness::RunResult Run(const Files& files,
@@ -95,24 +83,8 @@ class PatcloseTest : public ::testing::Test {
       if (!dropped.contains(program)) scenario += line + "\n";
     }
     dir().SetScenario(scenario);
-    harness::RunResult result = harness::RunInDir(dir(), "PATCLOSE", {});
-    EXPECT_FALSE(result.timed_out);
-    return result;
+    return RunProgram({});
   }
-
-  Files Snapshot() const {
-    Files files;
-    for (const std::string& name : dir().List()) {
-      if (name == "PATCLOSE" || name == "FAKE.LOG" || name == "FAKE.SCN" ||
-          std::find(kFakes.begin(), kFakes.end(), name) != kFakes.end()) {
-        continue;
-      }
-      files[name] = dir().Read(name);
-    }
-    return files;
-  }
-
-  std::unique_ptr<harness::WorkDir> dir_;
 };
 
 TEST_F(PatcloseTest, ComposesTheEstimationAndRestoresWhatWasSetAside) {

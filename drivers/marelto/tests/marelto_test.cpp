@@ -3,19 +3,19 @@
 // chain the markers call for.
 #include <sys/stat.h>
 
-#include <initializer_list>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/run_time_error.h"
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
+#include "testing/fake_chain.h"
 #include "testing/harness.h"
 
 namespace marelto {
 namespace {
 
+using harness::Concat;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::EndsWith;
@@ -62,49 +62,14 @@ const char kFreshInputsScenario[] =
     "VENTIK 1 create SLOJ.AUX\n"
     "KURO0 1 create ADJUST.AUX\n";
 
-Log Concat(std::initializer_list<Log> parts) {
-  Log all;
-  for (const Log& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
-class MareltoTest : public ::testing::Test {
+class MareltoTest : public harness::FakeChainTest {
  protected:
-  void SetUp() override { Fresh(); }
-
-  // A new working directory with the driver and the fakes.
-  void Fresh() {
-    dir_ = std::make_unique<harness::WorkDir>();
-    dir().LinkProgram("MARELTO");
-    dir().InstallFakes(kStartedPrograms);
-  }
-  const harness::WorkDir& dir() const { return *dir_; }
+  MareltoTest() : FakeChainTest("MARELTO", kStartedPrograms) {}
 
   harness::RunResult Run(std::string_view keys, std::string_view scenario) {
     dir().SetScenario(scenario);
-    harness::RunResult result = harness::RunInDir(dir(), "MARELTO", {}, keys);
-    EXPECT_FALSE(result.timed_out);
-    return result;
+    return RunProgram(keys);
   }
-
-  void Touch(std::string_view name) const {
-    dir().Write(name, std::string(name) + " bytes");
-  }
-  void TouchAll(const std::vector<std::string>& names) const {
-    for (const std::string& name : names) Touch(name);
-  }
-  void ExpectPresent(const std::vector<std::string>& names) const {
-    for (const std::string& name : names) {
-      EXPECT_TRUE(dir().Exists(name)) << name << " is missing";
-    }
-  }
-  void ExpectAbsent(const std::vector<std::string>& names) const {
-    for (const std::string& name : names) {
-      EXPECT_FALSE(dir().Exists(name)) << name << " is still there";
-    }
-  }
-
-  std::unique_ptr<harness::WorkDir> dir_;
 };
 
 TEST_F(MareltoTest, ExitClearsTheStatusFilesAndLeavesAnEmptyLose) {

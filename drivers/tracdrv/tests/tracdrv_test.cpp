@@ -1,17 +1,18 @@
 // Tests of TRACDRV: the built driver walks its passes against the fake
 // outside programs, and the log of starts is compared with the pass the
 // markers call for.
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
+#include "testing/fake_chain.h"
 #include "testing/harness.h"
 
 namespace tracdrv {
 namespace {
 
+using harness::Concat;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::EndsWith;
@@ -39,45 +40,15 @@ const Log kRebuildStarts = {"VENDUS|1", "KURO0|01", "GRID|1", "OMITTER|"};
 
 const char kRestartText[] = "\n Restart the same option with RETRAYING.\n";
 
-Log Concat(std::initializer_list<Log> parts) {
-  Log all;
-  for (const Log& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
-class TracdrvTest : public ::testing::Test {
+class TracdrvTest : public harness::FakeChainTest {
  protected:
-  void SetUp() override { Fresh(); }
-
-  void Fresh() {
-    dir_ = std::make_unique<harness::WorkDir>();
-    dir().LinkProgram("TRACDRV");
-    dir().InstallFakes(kStartedPrograms);
-  }
-  const harness::WorkDir& dir() const { return *dir_; }
+  TracdrvTest() : FakeChainTest("TRACDRV", kStartedPrograms) {}
 
   harness::RunResult Run(std::string_view scenario,
                          std::string_view keys = {}) {
     dir().SetScenario(scenario);
-    harness::RunResult result =
-        harness::RunInDir(dir(), "TRACDRV", {}, keys, 30);
-    EXPECT_FALSE(result.timed_out);
-    return result;
+    return RunProgram(keys, 30);
   }
-
-  void Touch(std::string_view name) const {
-    dir().Write(name, std::string(name) + " bytes");
-  }
-  void TouchAll(const std::vector<std::string>& names) const {
-    for (const std::string& name : names) Touch(name);
-  }
-  void ExpectAbsent(const std::vector<std::string>& names) const {
-    for (const std::string& name : names) {
-      EXPECT_FALSE(dir().Exists(name)) << name << " is still there";
-    }
-  }
-
-  std::unique_ptr<harness::WorkDir> dir_;
 };
 
 TEST_F(TracdrvTest, TheStartClearsTheFlagsAndAPassNeedsItsInputs) {

@@ -1,19 +1,19 @@
 // Tests of VESPRIN: the built driver runs in a working directory where every
 // program it may start is the fake, and the log of starts and the files left
 // are compared with the chain the markers call for.
-#include <initializer_list>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
+#include "testing/fake_chain.h"
 #include "testing/harness.h"
 
 namespace vesprin {
 namespace {
 
+using harness::Concat;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
@@ -61,14 +61,6 @@ const char kHDataText[] =
 const Files kRetryInputs = {"DOMAIN.AUX", "IZVOR.AUX", "OPIER.AUX",
                             "TEMEL1.AUX"};
 
-Files Concat(std::initializer_list<Files> parts) {
-  Files all;
-  for (const Files& part : parts) {
-    all.insert(all.end(), part.begin(), part.end());
-  }
-  return all;
-}
-
 // The console text of a menu answered with the option and the retry key.
 std::string Answered(const std::string& keys) {
   return std::string(kMenu) + " " + keys[0] +
@@ -88,29 +80,13 @@ struct Chain {
   Contents contents;
 };
 
-class VesprinTest : public ::testing::Test {
+class VesprinTest : public harness::FakeChainTest {
  protected:
-  void SetUp() override { Fresh(); }
-
-  void Fresh() {
-    dir_ = std::make_unique<harness::WorkDir>();
-    dir().LinkProgram("VESPRIN");
-    dir().InstallFakes(kFakePrograms);
-  }
-  const harness::WorkDir& dir() const { return *dir_; }
+  VesprinTest() : FakeChainTest("VESPRIN", kFakePrograms) {}
 
   harness::RunResult Run(std::string_view keys, std::string_view scenario) {
     dir().SetScenario(scenario);
-    harness::RunResult result = harness::RunInDir(dir(), "VESPRIN", {}, keys);
-    EXPECT_FALSE(result.timed_out);
-    return result;
-  }
-
-  void Touch(std::string_view name) const {
-    dir().Write(name, std::string(name) + " bytes");
-  }
-  void TouchAll(const Files& names) const {
-    for (const std::string& name : names) Touch(name);
+    return RunProgram(keys);
   }
 
   // Runs each chain in a fresh directory and checks it.
@@ -126,17 +102,13 @@ class VesprinTest : public ::testing::Test {
       if (c.keys[1] == 'y' || c.keys[1] == 'Y') expected.push_back("PROBIX|");
       expected.insert(expected.end(), c.starts.begin(), c.starts.end());
       EXPECT_THAT(dir().FakeLog(), ElementsAreArray(expected));
-      for (const std::string& name : c.absent) {
-        EXPECT_FALSE(dir().Exists(name)) << name << " is still there";
-      }
+      ExpectAbsent(c.absent);
       for (const auto& [name, bytes] : c.contents) {
         EXPECT_TRUE(dir().Exists(name)) << name << " is missing";
         EXPECT_EQ(dir().Read(name), bytes) << name;
       }
     }
   }
-
-  std::unique_ptr<harness::WorkDir> dir_;
 };
 
 TEST_F(VesprinTest, ExitLeavesThePackageWordAndAnEmptyLose) {
