@@ -1,5 +1,6 @@
 // BANDSOLV's elimination kernel against LAPACK's banded Cholesky (spbsv,
-// dpbsv) on the same assembled systems; also writes the input files of the
+// dpbsv) on the same assembled systems, the kernel also with a division for
+// every quotient (kernel_division); also writes the input files of the
 // largest case for timing the whole program (--prepare=DIR), and names the
 // library that provides spbsv at run time (--lapack), since the benchmark's
 // script picks the LAPACK of each run through the dynamic loader.
@@ -80,14 +81,14 @@ System Assemble(const Case& c) {
   return s;
 }
 
-void BM_Kernel(benchmark::State& state, Case c) {
+void BM_Kernel(benchmark::State& state, Case c, bandsolv::QuotientPath path) {
   const System s = Assemble(c);
   std::vector<float> work(s.store.size());
   for (auto _ : state) {
     state.PauseTiming();
     std::memcpy(work.data(), s.store.data(), work.size() * sizeof(float));
     state.ResumeTiming();
-    if (bandsolv::EliminateBand(s.layout, work, nullptr) != 0) {
+    if (bandsolv::EliminateBand(s.layout, work, nullptr, path) != 0) {
       state.SkipWithError("bad pivot");
     }
     benchmark::DoNotOptimize(work.data());
@@ -128,7 +129,11 @@ void BM_Lapack(benchmark::State& state, Case c, Solve solve) {
 
 void Register(const char* name, Case c) {
   benchmark::RegisterBenchmark((std::string("kernel/") + name).c_str(),
-                               BM_Kernel, c)
+                               BM_Kernel, c, bandsolv::QuotientPath::kFast)
+      ->Unit(benchmark::kMicrosecond);
+  // The same kernel dividing for every quotient.
+  benchmark::RegisterBenchmark((std::string("kernel_division/") + name).c_str(),
+                               BM_Kernel, c, bandsolv::QuotientPath::kDivision)
       ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark((std::string("spbsv/") + name).c_str(),
                                BM_Lapack<float, decltype(&spbsv_)>, c, spbsv_)

@@ -49,6 +49,12 @@ void AssembleBand(const common::GridDims& grid,
                   std::span<const int32_t> numbers, const BandLayout& layout,
                   std::span<float> store);
 
+// How the elimination forms its quotients: kFast by FastQuotient
+// (quotient.h) for every pivot row whose entries it suits, where the code
+// is compiled for fused multiply-adds and the store holds no -0; kDivision
+// by dividing each. The store ends with the same bits either way.
+enum class QuotientPath { kFast, kDivision };
+
 // Gaussian elimination without pivoting over all right-hand sides at once,
 // then back substitution; the solutions replace the right-hand sides. Each
 // update multiplies first and divides by the pivot second, as written in
@@ -56,6 +62,7 @@ void AssembleBand(const common::GridDims& grid,
 // are written to it. Returns 0, or the row whose pivot is not positive and
 // finite (the store is then partly reduced).
 int32_t EliminateBand(const BandLayout& layout, std::span<float> store,
-                      common::StageConsole* progress);
+                      common::StageConsole* progress,
+                      QuotientPath path = QuotientPath::kFast);
 
 }  // namespace bandsolv

@@ -2,11 +2,16 @@
 // kernel, in memory.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <sstream>
+#include <string>
 #include <vector>
 
+#include "common/solver_progress.h"
 #include "current/bandsolv/band_matrix.h"
 #include "current/bandsolv/tests/fixtures.h"
 
@@ -170,6 +175,182 @@ TEST(BandsolvKernelTest, SingleUnknownWritesOneForwardRecordOnly) {
   console.Finish();
   EXPECT_EQ(store, (std::vector<float>{4.0f, 0.5f, -1.5f, 0.0f}));
   EXPECT_EQ(out.str(), "     forward reduction:     1\n\n\n");
+}
+
+// The reduction as the solver's arithmetic writes it, one pivot row after
+// the other, each quotient a division, then the back substitution: what the
+// kernel's bits are compared with. Writes the same progress records.
+int32_t EliminateRowByRow(const BandLayout& layout, std::vector<float>& store,
+                          common::StageConsole* progress) {
+  const int32_t nn = layout.nn, bw = layout.band_width, w = layout.RowWidth();
+  auto at = [&](int32_t k, int32_t c) -> float& {
+    return store[(k - 1) * w + c - 1];
+  };
+  for (int32_t i = 1; i <= nn; ++i) {
+    if (progress) {
+      common::ReportSolverProgress(*progress, common::SolverPhase::kForwardRow,
+                                   i);
+    }
+    const float pivot = at(i, 1);
+    if (!(pivot > 0.0f && std::isfinite(pivot))) return i;
+    for (int32_t l = 2; l <= std::min(bw, nn - i + 1); ++l) {
+      const float coupling = at(i, l);
+      if (coupling == 0.0f) continue;
+      for (int32_t c = 1; c <= w - l + 1; ++c) {
+        // Band columns first (c <= bw - l + 1), then the right-hand sides.
+        const int32_t from =
+            c <= bw - l + 1 ? l + c - 1 : c - (bw - l + 1) + bw;
+        const int32_t to = c <= bw - l + 1 ? c : from;
+        at(i + l - 1, to) =
+            at(i + l - 1, to) - (coupling * at(i, from)) / pivot;
+      }
+    }
+  }
+  if (nn == 0) return 0;
+  if (progress) {
+    common::ReportSolverProgress(*progress, common::SolverPhase::kBackwardStart,
+                                 0);
+  }
+  for (int32_t i = nn; i >= 1; --i) {
+    if (progress && i < nn) {
+      common::ReportSolverProgress(
+          *progress, common::SolverPhase::kBackwardStep, nn - i + 1);
+    }
+    for (int32_t m = bw + 1; m <= w; ++m) {
+      for (int32_t l = 2; l <= std::min(bw, nn - i + 1); ++l) {
+        at(i, m) = at(i, m) - at(i, l) * at(i + l - 1, m);
+      }
+      at(i, m) = at(i, m) / at(i, 1);
+    }
+  }
+  return 0;
+}
+
+// A random symmetric band system: the upper band and the right-hand sides of
+// each row, scaled D*A*D by powers of two so that the values spread over
+// many binades. Diagonal dominance keeps every pivot positive unless a
+// variant breaks it.
+enum class Variant {
+  kPlain,
+  kSparse,          // most couplings and sources 0, some right-hand sides -0
+  kOutOfRangeRows,  // some rows scaled past the fast quotient's range
+  kNotANumber,      // a NaN among the sources of one row
+  kBadPivot,        // one diagonal negative: the reduction stops there
+};
+
+std::vector<float> RandomSystem(const BandLayout& layout, Variant variant,
+                                int32_t bad_row, std::mt19937& random) {
+  const int32_t nn = layout.nn, bw = layout.band_width, w = layout.RowWidth();
+  std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+  std::uniform_int_distribution<int> exponent(-8, 8);
+  std::uniform_int_distribution<int> percent(0, 99);
+  std::vector<float> scale(nn);
+  for (float& d : scale) {
+    d = std::ldexp(1.0f, exponent(random));
+    if (variant == Variant::kOutOfRangeRows && percent(random) < 20) {
+      d = std::ldexp(1.0f, percent(random) < 50 ? -30 : 30);
+    }
+  }
+  std::vector<float> store(layout.Entries(), 0.0f);
+  for (int32_t k = 0; k < nn; ++k) {
+    float* const entries = store.data() + static_cast<int64_t>(k) * w;
+    for (int32_t c = 1; c < bw && k + c < nn; ++c) {
+      const bool zero = variant == Variant::kSparse && percent(random) < 70;
+      entries[c] = zero ? 0.0f : value(random) * scale[k] * scale[k + c];
+    }
+    entries[0] = (2.0f * bw + 1.0f) * scale[k] * scale[k];
+    for (int32_t m = 0; m < layout.nrhs; ++m) {
+      float& rhs = entries[bw + m];
+      rhs = value(random) * scale[k];
+      if (variant == Variant::kSparse && percent(random) < 40) {
+        rhs = percent(random) < 50 ? 0.0f : -0.0f;
+      }
+    }
+  }
+  if (variant == Variant::kNotANumber && nn > 1 && bw > 1) {
+    store[static_cast<int64_t>(bad_row - 1) * w + 1] =
+        std::numeric_limits<float>::quiet_NaN();
+  }
+  if (variant == Variant::kBadPivot) {
+    store[static_cast<int64_t>(bad_row - 1) * w] = -1.0f;
+  }
+  return store;
+}
+
+// -0 - (-1 * 0) / 4 is +0; the fast quotient of the -0 product may be +0,
+// which would leave -0 there.
+TEST(BandsolvKernelTest, NegativeZeroRightHandSideUnderAZeroProduct) {
+  const BandLayout layout{.nn = 2, .band_width = 2, .nrhs = 2};
+  const std::vector<float> system = {4.0f, -1.0f, 0.0f,  1.0f,  //
+                                     4.0f, 0.0f,  -0.0f, -0.0f};
+  std::vector<float> reference = system;
+  ASSERT_EQ(EliminateRowByRow(layout, reference, nullptr), 0);
+  ASSERT_FALSE(std::signbit(reference[6]));
+  for (const QuotientPath path :
+       {QuotientPath::kFast, QuotientPath::kDivision}) {
+    std::vector<float> store = system;
+    ASSERT_EQ(EliminateBand(layout, store, nullptr, path), 0);
+    EXPECT_EQ(std::memcmp(store.data(), reference.data(),
+                          store.size() * sizeof(float)),
+              0);
+  }
+}
+
+TEST(BandsolvKernelTest, SameBitsAsTheRowByRowDivisionOnRandomSystems) {
+  struct Shape {
+    int32_t nn, bw, nrhs;
+  };
+  const std::vector<Shape> shapes = {
+      {1, 1, 0},   {1, 1, 3},    {2, 2, 1},     {3, 3, 0},   {5, 3, 2},
+      {9, 4, 7},   {17, 1, 4},   {31, 31, 2},   {40, 13, 9}, {64, 33, 17},
+      {97, 48, 5}, {120, 9, 48}, {200, 71, 11},
+  };
+  const Variant variants[] = {Variant::kPlain, Variant::kSparse,
+                              Variant::kOutOfRangeRows, Variant::kNotANumber,
+                              Variant::kBadPivot};
+  std::mt19937 random(20240607);
+  for (const Shape& shape : shapes) {
+    const BandLayout layout{
+        .nn = shape.nn, .band_width = shape.bw, .nrhs = shape.nrhs};
+    for (const Variant variant : variants) {
+      // Bad rows both first and second of the rows the kernel takes together.
+      for (const int32_t bad_row : {1 + shape.nn / 2, 2 + shape.nn / 2}) {
+        if (bad_row > shape.nn) continue;
+        const std::string what = std::to_string(shape.nn) + "x" +
+                                 std::to_string(shape.bw) + "+" +
+                                 std::to_string(shape.nrhs) + " variant " +
+                                 std::to_string(static_cast<int>(variant)) +
+                                 " row " + std::to_string(bad_row);
+        const std::vector<float> system =
+            RandomSystem(layout, variant, bad_row, random);
+        std::vector<float> reference = system;
+        std::ostringstream reference_out;
+        common::TextLineSource reference_in("");
+        common::StageConsole reference_console(reference_out, reference_in);
+        const int32_t expected =
+            EliminateRowByRow(layout, reference, &reference_console);
+        reference_console.Finish();
+        if (variant == Variant::kBadPivot) {
+          ASSERT_EQ(expected, bad_row) << what;
+        }
+        for (const QuotientPath path :
+             {QuotientPath::kFast, QuotientPath::kDivision}) {
+          std::vector<float> store = system;
+          std::ostringstream out;
+          common::TextLineSource in("");
+          common::StageConsole console(out, in);
+          EXPECT_EQ(EliminateBand(layout, store, &console, path), expected)
+              << what;
+          console.Finish();
+          EXPECT_EQ(out.str(), reference_out.str()) << what;
+          EXPECT_EQ(std::memcmp(store.data(), reference.data(),
+                                store.size() * sizeof(float)),
+                    0)
+              << what << (path == QuotientPath::kFast ? " fast" : " division");
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
