@@ -64,7 +64,6 @@ AssemblyOutcome AssembleEquations(const Problem& problem, BandSystem& system,
       // The neighbours in the order of Neighbours4 and their coefficients.
       const std::array<float, 4> weights = {x.w, y.w, y.e, x.e};
       float wall = 0.0f;
-      bool walled = false;
       for (size_t n = 0; n < common::Neighbours4.size(); ++n) {
         const auto [di, dj] = common::Neighbours4[n];
         const int32_t code = problem.Code(i + di, j + dj);
@@ -76,13 +75,12 @@ AssemblyOutcome AssembleEquations(const Problem& problem, BandSystem& system,
         } else if (code == common::KnotCode::Land ||
                    code == common::KnotCode::ClosedBoundary || code < 0) {
           wall = wall + weights[n];  // zero gradient
-          walled = true;
         }
         // OpenBoundary and codes 5 and above: held at zero, nothing to add.
       }
       float& diagonal = row[problem.ld - 1];
-      diagonal = x.a + y.a;
-      if (walled) diagonal = diagonal - wall;
+      // Without a wall, subtracting the zero left in `wall` changes no bit.
+      diagonal = (x.a + y.a) - wall;
       std::copy_n(row.begin(), problem.nb,
                   system.a.begin() + static_cast<size_t>(problem.nb) * (r - 1));
       ++assembled;

@@ -40,13 +40,16 @@ std::span<float> ValueField(UnitFieldRun& run) {
 namespace {
 
 // True when the file has no record with anything but blanks: an empty file,
-// which a free-format read passes over to its end.
-bool HoldsOnlyBlanks(RecordReader reader) {
+// which a free-format read passes over to its end. The reader is left at the
+// file's start.
+bool HoldsOnlyBlanks(RecordReader& reader) {
   std::string line;
-  while (reader.ReadLine(line)) {
-    if (line.find_first_not_of(" \t\r") != std::string::npos) return false;
+  bool blank = true;
+  while (blank && reader.ReadLine(line)) {
+    blank = line.find_first_not_of(" \t\r") == std::string::npos;
   }
-  return true;
+  reader.Rewind();
+  return blank;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "common/computational_knots.h"
 #include "common/current_field.h"
@@ -142,6 +143,39 @@ Exact ExactCoefficients(double p, double r) {
 
 }  // namespace
 
+std::vector<std::vector<double>> SolveDenseInDouble(
+    int32_t n, std::vector<double> m, std::vector<std::vector<double>> x) {
+  auto at = [&](int32_t row, int32_t col) -> double& {
+    return m[static_cast<size_t>(row - 1) * n + col - 1];
+  };
+  for (int32_t c = 1; c <= n; ++c) {
+    int32_t best = c;
+    for (int32_t row = c + 1; row <= n; ++row) {
+      if (std::abs(at(row, c)) > std::abs(at(best, c))) best = row;
+    }
+    if (best != c) {
+      for (int32_t col = 1; col <= n; ++col)
+        std::swap(at(c, col), at(best, col));
+      for (auto& b : x) std::swap(b[c - 1], b[best - 1]);
+    }
+    for (int32_t row = c + 1; row <= n; ++row) {
+      const double f = at(row, c) / at(c, c);
+      if (f == 0) continue;
+      for (int32_t col = c; col <= n; ++col) at(row, col) -= f * at(c, col);
+      for (auto& b : x) b[row - 1] -= f * b[c - 1];
+    }
+  }
+  for (auto& b : x) {
+    for (int32_t row = n; row >= 1; --row) {
+      double s = b[row - 1];
+      for (int32_t col = row + 1; col <= n; ++col)
+        s -= at(row, col) * b[col - 1];
+      b[row - 1] = s / at(row, row);
+    }
+  }
+  return x;
+}
+
 std::vector<std::vector<double>> SolveInDouble(
     const Basin& basin, const std::vector<float>& u,
     const std::vector<float>& v, const std::vector<std::vector<double>>& rhs) {
@@ -181,34 +215,7 @@ std::vector<std::vector<double>> SolveInDouble(
       }
     }
   }
-  // Gaussian elimination with partial pivoting on every right-hand side.
-  std::vector<std::vector<double>> x = rhs;
-  for (int32_t c = 1; c <= n; ++c) {
-    int32_t best = c;
-    for (int32_t row = c + 1; row <= n; ++row) {
-      if (std::abs(at(row, c)) > std::abs(at(best, c))) best = row;
-    }
-    if (best != c) {
-      for (int32_t col = 1; col <= n; ++col)
-        std::swap(at(c, col), at(best, col));
-      for (auto& b : x) std::swap(b[c - 1], b[best - 1]);
-    }
-    for (int32_t row = c + 1; row <= n; ++row) {
-      const double f = at(row, c) / at(c, c);
-      if (f == 0) continue;
-      for (int32_t col = c; col <= n; ++col) at(row, col) -= f * at(c, col);
-      for (auto& b : x) b[row - 1] -= f * b[c - 1];
-    }
-  }
-  for (auto& b : x) {
-    for (int32_t row = n; row >= 1; --row) {
-      double s = b[row - 1];
-      for (int32_t col = row + 1; col <= n; ++col)
-        s -= at(row, col) * b[col - 1];
-      b[row - 1] = s / at(row, row);
-    }
-  }
-  return x;
+  return SolveDenseInDouble(n, std::move(m), rhs);
 }
 
 double PrintedRelativeError(const std::vector<float>& printed,

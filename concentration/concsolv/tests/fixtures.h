@@ -62,11 +62,15 @@ Zaga ReadZaga(const harness::WorkDir& dir, int32_t ncomp);
 Problem MakeProblem(const Basin& basin, const std::vector<float>& u = {},
                     const std::vector<float>& v = {});
 
+// Solves the N x N matrix `m` (row by row) for every right-hand side of
+// `rhs` in double precision: Gaussian elimination with partial pivoting.
+std::vector<std::vector<double>> SolveDenseInDouble(
+    int32_t n, std::vector<double> m, std::vector<std::vector<double>> rhs);
+
 // Solves the basin's equations in double precision, independently of the
 // program: coefficients from the exact fitted form in double (the series
-// only where S is tiny), a dense matrix and Gaussian elimination with
-// partial pivoting. `rhs[g]` holds group g's right-hand side in equation
-// order.
+// only where S is tiny), a dense matrix and SolveDenseInDouble. `rhs[g]`
+// holds group g's right-hand side in equation order.
 std::vector<std::vector<double>> SolveInDouble(
     const Basin& basin, const std::vector<float>& u,
     const std::vector<float>& v, const std::vector<std::vector<double>>& rhs);

@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/group_solutions.h"
@@ -45,35 +46,19 @@ BandSystem RandomSystem(int32_t n, int32_t bw, int32_t ng, uint32_t seed) {
   return s;
 }
 
-// The system dense in double, solved with partial pivoting.
-std::vector<double> DenseSolve(BandSystem s, int32_t g) {
+// The system dense in double, solved with partial pivoting: group g's
+// solution at [g - 1].
+std::vector<std::vector<double>> DenseSolve(BandSystem s) {
   const int32_t n = s.ncomp;
-  std::vector<double> m(static_cast<size_t>(n) * n, 0.0), x(n);
+  std::vector<double> m(static_cast<size_t>(n) * n, 0.0);
+  std::vector<std::vector<double>> rhs(s.ng, std::vector<double>(n));
   for (int32_t r = 1; r <= n; ++r) {
     for (int32_t c = std::max(1, r - s.bw); c <= std::min(n, r + s.bw); ++c) {
-      m[(r - 1) * n + c - 1] = s.A(r, c);
+      m[static_cast<size_t>(r - 1) * n + c - 1] = s.A(r, c);
     }
-    x[r - 1] = s.B(r, g);
+    for (int32_t g = 1; g <= s.ng; ++g) rhs[g - 1][r - 1] = s.B(r, g);
   }
-  for (int32_t c = 0; c < n; ++c) {
-    int32_t p = c;
-    for (int32_t r = c + 1; r < n; ++r) {
-      if (std::abs(m[r * n + c]) > std::abs(m[p * n + c])) p = r;
-    }
-    for (int32_t k = 0; k < n; ++k) std::swap(m[c * n + k], m[p * n + k]);
-    std::swap(x[c], x[p]);
-    for (int32_t r = c + 1; r < n; ++r) {
-      const double f = m[r * n + c] / m[c * n + c];
-      for (int32_t k = c; k < n; ++k) m[r * n + k] -= f * m[c * n + k];
-      x[r] -= f * x[c];
-    }
-  }
-  for (int32_t r = n - 1; r >= 0; --r) {
-    double v = x[r];
-    for (int32_t k = r + 1; k < n; ++k) v -= m[r * n + k] * x[k];
-    x[r] = v / m[r * n + r];
-  }
-  return x;
+  return testing::SolveDenseInDouble(n, std::move(m), std::move(rhs));
 }
 
 TEST(EliminateBand, RandomDominantSystemsAgreeWithADenseDoubleSolve) {
@@ -88,8 +73,9 @@ TEST(EliminateBand, RandomDominantSystemsAgreeWithADenseDoubleSolve) {
     BandSystem s = RandomSystem(c.n, c.bw, c.ng, seed++);
     const BandSystem original = s;
     ASSERT_FALSE(EliminateBand(s));
+    const std::vector<std::vector<double>> solutions = DenseSolve(original);
     for (int32_t g = 1; g <= c.ng; ++g) {
-      const std::vector<double> want = DenseSolve(original, g);
+      const std::vector<double>& want = solutions[g - 1];
       double largest = 0, worst = 0;
       for (int32_t r = 1; r <= c.n; ++r) {
         largest = std::max(largest, std::abs(want[r - 1]));
