@@ -30,9 +30,12 @@ library_dir() {
   dirname "$path"
 }
 
-# The loader paths of the two libraries.
+# The loader paths of the two libraries; fail when a package lacks its file.
 reference_lapack_path() {
-  echo "$(library_dir liblapack3 liblapack.so.3):$(library_dir libblas3 libblas.so.3)"
+  local lapack blas
+  lapack=$(library_dir liblapack3 liblapack.so.3) || return 1
+  blas=$(library_dir libblas3 libblas.so.3) || return 1
+  echo "$lapack:$blas"
 }
 openblas_lapack_path() { library_dir libopenblas0-pthread liblapack.so.3; }
 
