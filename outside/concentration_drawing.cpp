@@ -152,8 +152,7 @@ std::string ScaleColour(float t) {
 }
 
 std::string Scientific(float value) {
-  const std::string text = common::FormatExponent(value, 12, 3, true);
-  return text.substr(text.find_first_not_of(' '));
+  return TrimLeft(common::FormatExponent(value, 12, 3, true));
 }
 
 std::vector<std::string> PictureLines(const ConcentrationDrawing& d) {

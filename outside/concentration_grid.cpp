@@ -30,19 +30,6 @@ constexpr float kScaleRecord[] = {1.0f, 1.0f};
 // a factor of 1 leaves the source's value in the model input as it stands.
 constexpr float kPointSourceInput = 1.0f;
 
-// The first computational knot among the 4-neighbours of (I, J), in the
-// order of Neighbours4; nullopt when there is none on the grid.
-std::optional<std::pair<int32_t, int32_t>> FirstComputationalNeighbour(
-    const ConcentrationModel& model, int32_t i, int32_t j) {
-  for (const auto& [di, dj] : common::Neighbours4) {
-    if (common::OnGrid(model.dims, i + di, j + dj) &&
-        model.Code(i + di, j + dj) == common::KnotCode::Computational) {
-      return std::make_pair(i + di, j + dj);
-    }
-  }
-  return std::nullopt;
-}
-
 // The ZATOX.AUX of one solver run in a single group: the point sources
 // first (led by the record that stands for INPUT.AUX), then every B-point of
 // a positive group as a source at its first computational neighbour with its

@@ -84,15 +84,9 @@ std::optional<std::string> FaultOfModel(const ConcentrationModel& model) {
       return "the B-point at " + Number(b.i) + ", " + Number(b.j) +
              " is not on the grid";
     }
-    // The first computational neighbour carries a B-point's load; without
-    // one the B-point would silently drop out of its group.
-    bool carried = false;
-    for (const auto& [di, dj] : common::Neighbours4) {
-      carried = carried || (common::OnGrid(dims, b.i + di, b.j + dj) &&
-                            model.Code(b.i + di, b.j + dj) ==
-                                common::KnotCode::Computational);
-    }
-    if (b.group > 0 && !carried) {
+    // Without a computational neighbour to carry its load the B-point would
+    // silently drop out of its group.
+    if (b.group > 0 && !FirstComputationalNeighbour(model, b.i, b.j)) {
       return "the B-point at " + Number(b.i) + ", " + Number(b.j) +
              " has no computational knot beside it";
     }

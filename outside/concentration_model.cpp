@@ -5,6 +5,7 @@
 #include <cctype>
 #include <span>
 
+#include "common/domain_grid.h"
 #include "common/records.h"
 #include "common/run_time_error.h"
 #include "outside/working_files.h"
@@ -14,12 +15,6 @@ namespace {
 
 // Digits of a mask line: 80 at most, the last line of a row the rest.
 constexpr int32_t kDigitsPerLine = 80;
-
-std::string TrimLeft(std::string_view text) {
-  const size_t start = text.find_first_not_of(' ');
-  return start == std::string_view::npos ? std::string()
-                                         : std::string(text.substr(start));
-}
 
 // Reads the concentration file record by record, keeping the first fault.
 class ConcentrationFileReader {
@@ -77,7 +72,7 @@ class ConcentrationFileReader {
     }
     const int32_t nx = model.dims.nx;
     const int32_t ny = model.dims.ny;
-    if (nx < 1 || ny < 1 || nx > common::MaxKnots / ny) {
+    if (!common::FitsDomainGrid(nx, ny)) {
       return "the grid of " + Name() + " is not 1 to 5000 knots";
     }
     if (!(model.h > 0.0f))
@@ -204,6 +199,17 @@ class ConcentrationFileReader {
 
 }  // namespace
 
+std::optional<std::pair<int32_t, int32_t>> FirstComputationalNeighbour(
+    const ConcentrationModel& model, int32_t i, int32_t j) {
+  for (const auto& [di, dj] : common::Neighbours4) {
+    if (common::OnGrid(model.dims, i + di, j + dj) &&
+        model.Code(i + di, j + dj) == common::KnotCode::Computational) {
+      return std::make_pair(i + di, j + dj);
+    }
+  }
+  return std::nullopt;
+}
+
 std::optional<std::string> ReadConcentrationFile(std::string_view name,
                                                  ConcentrationFile& file) {
   auto reader = common::RecordReader::OpenIfReadable(name);
@@ -215,7 +221,7 @@ std::optional<std::string> ReadGridAndCodes(common::RecordReader& reader,
                                             common::GridDims& dims, float& h,
                                             std::vector<int32_t>& codes) {
   common::ReadKnotCodeHeader(reader, dims, h);
-  if (dims.nx < 1 || dims.ny < 1 || dims.nx > common::MaxKnots / dims.ny) {
+  if (!common::FitsDomainGrid(dims.nx, dims.ny)) {
     return "the grid of " + reader.name() + " is not 1 to 5000 knots";
   }
   dims.nxy = dims.nx * dims.ny;

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "common/batch_files.h"
@@ -44,6 +45,12 @@ struct ConcentrationModel {
     return codes[static_cast<size_t>(common::KnotIndex(dims, i, j) - 1)];
   }
 };
+
+// The first computational knot among the 4-neighbours of (I, J), in the
+// order of Neighbours4: the knot that carries a B-point's load. nullopt when
+// there is none on the grid.
+std::optional<std::pair<int32_t, int32_t>> FirstComputationalNeighbour(
+    const ConcentrationModel& model, int32_t i, int32_t j);
 
 // What DOC\NAME.CON holds.
 struct ConcentrationFile {

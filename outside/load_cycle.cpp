@@ -218,9 +218,8 @@ class SourceLoadCycle {
     auto lose = common::RecordReader::OpenIfReadable("LOSE.AUX");
     std::string line;
     if (!lose || !lose->ReadLine(line)) return "";
-    line = TrimRight(line);
-    const size_t start = line.find_first_not_of(' ');
-    return start == std::string::npos ? "" : ": " + line.substr(start);
+    line = TrimLeft(TrimRight(line));
+    return line.empty() ? "" : ": " + line;
   }
 
   static bool HasInflows() {

@@ -28,6 +28,12 @@ std::string TrimRight(std::string_view text) {
   return std::string(text.substr(0, end));
 }
 
+std::string TrimLeft(std::string_view text) {
+  const size_t start = text.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string()
+                                         : std::string(text.substr(start));
+}
+
 namespace {
 // The length of the UTF-8 sequence that starts `text` at `k`, 0 when the
 // bytes there are not one.
@@ -50,18 +56,14 @@ size_t Utf8Length(std::string_view text, size_t k) {
   return length;
 }
 
-std::string TrimBlanks(const std::string& text) {
-  const size_t start = text.find_first_not_of(' ');
-  return start == std::string::npos ? std::string() : text.substr(start);
-}
 }  // namespace
 
 std::string Number(int64_t value) {
-  return TrimBlanks(common::FormatInteger(value, 20));
+  return TrimLeft(common::FormatInteger(value, 20));
 }
 
 std::string Fixed(float value, int decimals) {
-  return TrimBlanks(common::FormatFixed(value, 20, decimals, true));
+  return TrimLeft(common::FormatFixed(value, 20, decimals, true));
 }
 
 std::optional<std::string> DomainBasinName() {
@@ -69,10 +71,9 @@ std::optional<std::string> DomainBasinName() {
   if (!domain) return std::nullopt;
   std::string line;
   if (!domain->ReadLine(line)) return std::nullopt;
-  std::string name = TrimRight(std::string_view(line).substr(0, 30));
-  size_t start = name.find_first_not_of(' ');
-  if (start == std::string::npos) return std::nullopt;
-  return name.substr(start);
+  std::string name = TrimLeft(TrimRight(std::string_view(line).substr(0, 30)));
+  if (name.empty()) return std::nullopt;
+  return name;
 }
 
 std::optional<std::string> FindCompanion(std::string_view basin,

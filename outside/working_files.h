@@ -44,6 +44,8 @@ std::string Fixed(float value, int decimals);
 
 // Drops trailing blanks (and NUL characters).
 std::string TrimRight(std::string_view text);
+// Drops leading blanks.
+std::string TrimLeft(std::string_view text);
 
 // Text as XML character data: markup characters become entities, control
 // characters and bytes that are not UTF-8 become '?'.
