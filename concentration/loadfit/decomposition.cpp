@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "common/concentration_field.h"
 #include "platform/platform.h"
@@ -18,6 +19,11 @@ double& Decomposition::Matrix(int32_t l, int32_t k,
     common::ThrowIndexOutOfBounds("FIELDMATRIX", l, where);
   }
   return field_matrix(common::MatrixIndex(kFieldMatrixDim, l, k), where);
+}
+
+std::span<float> WholeField(LoadfitState& state, int32_t k) {
+  float* first = &state.fields(common::CheckedFieldIndex(state.dims, k, 1, 1));
+  return {first, static_cast<size_t>(state.dims.nxy)};
 }
 
 namespace {
@@ -50,8 +56,8 @@ void UseField(LoadfitState& state, Decomposition& d) {
 void ReadUnitLoadFields(LoadfitState& state, Decomposition& d,
                         common::StageConsole& console) {
   const common::GridDims& g = state.dims;
-  float* first = &state.fields(common::CheckedFieldIndex(g, 1, 1, 1));
-  const std::span<float> field(first, static_cast<size_t>(g.nxy));
+  const std::span<float> field = WholeField(state, kConcentrationField);
+  std::optional<std::vector<common::FlowPointRecord>> flows;
   for (size_t n = 0; n < state.digits.size(); ++n) {
     const std::string name = std::string("REZUL") + state.digits[n] + ".AUX";
     if (!platform::CanOpenForReading(name)) {
@@ -69,7 +75,13 @@ void ReadUnitLoadFields(LoadfitState& state, Decomposition& d,
       state.params.decay = header.decay;
       if (n == 0 && d.nps == 0) d.nps = 1;
       d.nfld = common::CheckedAdd(d.nfld, 1);
-      d.field_input(d.nfld) = FieldMassBalance(state, d, header.decay, console);
+      // FLOFLX.AUX is read once, with the first field that needs it.
+      if (!flows) {
+        flows = common::ReadFlowPointsIfReadable("FLOFLX.AUX")
+                    .value_or(std::vector<common::FlowPointRecord>{});
+      }
+      d.field_input(d.nfld) =
+          FieldMassBalance(state, d, *flows, header.decay, console);
       UseField(state, d);
     }
   }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <source_location>
+#include <span>
 #include <string_view>
 
 #include "common/batch_files.h"
@@ -69,6 +70,9 @@ struct Decomposition {
   int32_t GroupField(int32_t g) const { return nps > 0 ? g + 1 : g; }
 };
 
+// The whole of field k of the stack.
+std::span<float> WholeField(LoadfitState& state, int32_t k);
+
 // Reads ZATON.BAU (standing at its first record; left closed), PREGLED.AUX,
 // TOPOGH.AUX, the point sources with ULAZ.AUX, OPBOVAL.AUX and DRAGA.AUX, and
 // clears the FieldMatrix. False when the run has ended with a console
@@ -85,9 +89,10 @@ void ReadUnitLoadFields(LoadfitState& state, Decomposition& d,
 
 // The input (kg/day) that the concentration field in field 1 represents, with
 // `decay` its decay rate: decay inside the water, the boundary-line terms and
-// the outflow through the flow points of FLOFLX.AUX.
-float FieldMassBalance(LoadfitState& state, const Decomposition& d, float decay,
-                       common::StageConsole& console);
+// the outflow through `flows`, the flow points of FLOFLX.AUX.
+float FieldMassBalance(LoadfitState& state, const Decomposition& d,
+                       std::span<const common::FlowPointRecord> flows,
+                       float decay, common::StageConsole& console);
 
 // Fits the coefficients of the NG group fields to the B-point values. False
 // when the system cannot be resolved (console message written).

@@ -18,19 +18,11 @@ namespace {
 
 using common::KnotCode;
 
-// The whole of field k of the stack.
-std::span<float> WholeField(LoadfitState& state, int32_t k) {
-  float* first = &state.fields(common::CheckedFieldIndex(state.dims, k, 1, 1));
-  return {first, static_cast<size_t>(state.dims.nxy)};
-}
-
 // Header, mask, parameters, counts and the B-point records of ZATON.BAU.
 void ReadModelInput(LoadfitState& state, Decomposition& d,
                     common::RecordReader& zaton_bau) {
   common::ReadKnotCodeHeader(zaton_bau, state.dims, state.h);
-  common::ReadKnotCodeMask(
-      zaton_bau, state.dims,
-      std::span<int8_t>(state.codes.data(), common::MaxKnots));
+  common::ReadKnotCodeMask(zaton_bau, state.dims, state.CodeSpan());
   state.params = common::ReadModelParameters(zaton_bau);
   d.f0 = state.params.dk * state.params.dref * 8.64E-6f;
   const common::ModelCounts counts = common::ReadModelCounts(zaton_bau, 5);
@@ -161,7 +153,6 @@ void ReadCurrents(LoadfitState& state, const Decomposition& d) {
   const std::span<float> v = WholeField(state, kCurrentV);
   std::fill(u.begin(), u.end(), 0.0f);
   std::fill(v.begin(), v.end(), 0.0f);
-  if (!platform::CanOpenForReading("DRAGA.AUX")) return;
   if (!common::ReadCurrentField("DRAGA.AUX", state.dims, u.data())) return;
   if (!d.depth_flag) return;
   const std::span<float> r = WholeField(state, kRelativeDepth);

@@ -14,14 +14,9 @@
 namespace loadfit {
 namespace {
 
-constexpr size_t kMessageWidth = 70;
 // A source knot whose optimised concentration lies this close to the
 // background carries no usable unit-load response.
 constexpr float kBackgroundTolerance = 1.0e-4f;
-
-void Text70(common::StageConsole& console, std::string text) {
-  console.Record(PaddedText(std::move(text), kMessageWidth));
-}
 
 // Step 17: whether the point sources (or the distributed input of INPUT.AUX)
 // take the first group of the batch.

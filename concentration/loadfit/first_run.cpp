@@ -16,24 +16,19 @@
 #include "platform/platform.h"
 
 namespace loadfit {
-namespace {
-
-constexpr size_t kMessageWidth = 70;
 
 void Text70(common::StageConsole& console, std::string text) {
   console.Record(PaddedText(std::move(text), kMessageWidth));
 }
 
-std::span<int8_t> CodeSpan(LoadfitState& state) {
-  return {state.codes.data(), static_cast<size_t>(state.codes.size())};
-}
+namespace {
 
 // Step 1: header, mask, parameters and counts of ZATOM.AUX.
 void ReadModelInput(FirstRun& run, common::RecordReader& zatom) {
   LoadfitState& state = run.state;
   common::ReadKnotCodeHeader(zatom, state.dims, state.h);
   state.dims.nxy = common::CheckedMul(state.dims.nx, state.dims.ny);
-  common::ReadKnotCodeMask(zatom, state.dims, CodeSpan(state));
+  common::ReadKnotCodeMask(zatom, state.dims, state.CodeSpan());
   state.params = common::ReadModelParameters(zatom);
   const common::ModelCounts counts = common::ReadModelCounts(zatom, 5);
   run.n1 = counts.values[0];
@@ -157,10 +152,7 @@ bool WriteBaseCopy(FirstRun& run) {
   common::RecordWriter bau = common::RecordWriter::CreateNew("ZATON.BAU");
   run.created.Add("ZATON.BAU");
   common::WriteKnotCodeHeader(bau, state.dims, state.h);
-  common::WriteKnotCodeMask(
-      bau, state.dims,
-      std::span<const int8_t>(state.codes.data(),
-                              static_cast<size_t>(state.codes.size())));
+  common::WriteKnotCodeMask(bau, state.dims, state.CodeSpan());
   common::WriteModelParameters(bau, state.params);
   common::ModelCounts bau_counts;
   bau_counts.values = {counts.values[0], counts.values[1], counts.values[4],

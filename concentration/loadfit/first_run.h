@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "common/console.h"
 #include "common/records.h"
@@ -30,6 +31,11 @@ struct FirstRun {
                                         // INPUT.AUX
   CreatedFiles created;
 };
+
+// The width of the first run's framed messages.
+inline constexpr size_t kMessageWidth = 70;
+// A message line padded with blanks (or cut) to kMessageWidth characters.
+void Text70(common::StageConsole& console, std::string text);
 
 // The texts of the group check's end (and of an inflow phase without inflow
 // B-points).

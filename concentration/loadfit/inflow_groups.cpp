@@ -39,10 +39,7 @@ void WriteInflowGroups(FirstRun& run) {
       common::RecordWriter::CreateNew("ZATON.AUX");
   run.created.Add("ZATON.AUX");
   common::WriteCopiedLine(*zaton, zatom.ReadLineOrThrow());
-  common::ReadKnotCodeMask(
-      zatom, state.dims,
-      std::span<int8_t>(state.codes.data(),
-                        static_cast<size_t>(state.codes.size())));
+  common::ReadKnotCodeMask(zatom, state.dims, state.CodeSpan());
   (void)zatom.ReadLineOrThrow();  // the parameter record
   const common::ModelCounts counts = common::ReadModelCounts(zatom, 5);
   const int32_t n1 = counts.values[0];
@@ -76,10 +73,7 @@ void WriteInflowGroups(FirstRun& run) {
   }
 
   // Step 31.
-  common::WriteKnotCodeMask(
-      *zaton, state.dims,
-      std::span<const int8_t>(state.codes.data(),
-                              static_cast<size_t>(state.codes.size())));
+  common::WriteKnotCodeMask(*zaton, state.dims, state.CodeSpan());
   common::WriteModelParameters(*zaton, state.params);
   common::ModelCounts zaton_counts;
   zaton_counts.values = {ni, n2, 0, 0, 0, 0};

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <source_location>
+#include <span>
 #include <string>
 
 #include "common/checked.h"
@@ -57,6 +58,10 @@ struct LoadfitState {
   float point_source_total = 0.0f;    // kg/day
   bool point_source_flag = false;
 
+  // The whole code array, as the mask readers and writers take it.
+  std::span<int8_t> CodeSpan() {
+    return {codes.data(), static_cast<size_t>(codes.size())};
+  }
   // The knot code of (I, J); a knot off the grid is a run-time error.
   int8_t& Code(int32_t i, int32_t j,
                std::source_location where = std::source_location::current());

@@ -2,33 +2,29 @@
 // what decays in the water, what crosses the open boundaries and what leaves
 // through the outflow points.
 #include <algorithm>
-#include <optional>
-#include <vector>
+#include <span>
 
 #include "common/batch_files.h"
 #include "common/inward_neighbour.h"
 #include "common/knot_code_grid.h"
 #include "concentration/loadfit/decomposition.h"
-#include "platform/platform.h"
 
 namespace loadfit {
 namespace {
 
 using common::KnotCode;
 
-// What leaves through the outflow points of FLOFLX.AUX (Q < 0): the largest
-// of 0 and the concentrations at the boundary knots (code above 1) of the
-// 3x3 block around the point, times the discharge. A block knot off the grid
-// is no boundary knot; a flow point off the grid is a run-time error. A
-// point without a boundary knot near it adds nothing, with a warning.
-float Outflow(LoadfitState& state, common::StageConsole& console) {
-  if (!platform::CanOpenForReading("FLOFLX.AUX")) return 0.0f;
-  const std::optional<std::vector<common::FlowPointRecord>> flows =
-      common::ReadFlowPointsIfReadable("FLOFLX.AUX");
-  if (!flows) return 0.0f;
+// What leaves through the outflow points (Q < 0): the largest of 0 and the
+// concentrations at the boundary knots (code above 1) of the 3x3 block around
+// the point, times the discharge. A block knot off the grid is no boundary
+// knot; a flow point off the grid is a run-time error. A point without a
+// boundary knot near it adds nothing, with a warning.
+float Outflow(LoadfitState& state,
+              std::span<const common::FlowPointRecord> flows,
+              common::StageConsole& console) {
   const common::ModelParameters& p = state.params;
   float out = 0.0f;
-  for (const common::FlowPointRecord& f : *flows) {
+  for (const common::FlowPointRecord& f : flows) {
     if (f.q >= 0.0f) continue;
     RequireOnGrid(state.dims, f.i, f.j);
     bool near_boundary = false;
@@ -115,9 +111,10 @@ float BoundaryTerm(LoadfitState& state,
 
 }  // namespace
 
-float FieldMassBalance(LoadfitState& state, const Decomposition& d, float decay,
-                       common::StageConsole& console) {
-  const float out = Outflow(state, console);
+float FieldMassBalance(LoadfitState& state, const Decomposition& d,
+                       std::span<const common::FlowPointRecord> flows,
+                       float decay, common::StageConsole& console) {
+  const float out = Outflow(state, flows, console);
   float s = DecaySum(state, d, decay);
   for (int32_t n = 1; n <= d.nlines; ++n)
     s = s + BoundaryTerm(state, d.lines(n));

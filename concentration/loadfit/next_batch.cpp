@@ -51,14 +51,8 @@ void WriteHead(LoadfitState& state, common::RecordReader& bau,
   common::ReadKnotCodeHeader(bau, state.dims, state.h);
   state.dims.nxy = common::CheckedMul(state.dims.nx, state.dims.ny);
   common::WriteKnotCodeHeader(zatox, state.dims, state.h);
-  common::ReadKnotCodeMask(
-      bau, state.dims,
-      std::span<int8_t>(state.codes.data(),
-                        static_cast<size_t>(state.codes.size())));
-  common::WriteKnotCodeMask(
-      zatox, state.dims,
-      std::span<const int8_t>(state.codes.data(),
-                              static_cast<size_t>(state.codes.size())));
+  common::ReadKnotCodeMask(bau, state.dims, state.CodeSpan());
+  common::WriteKnotCodeMask(zatox, state.dims, state.CodeSpan());
   common::WriteCopiedLine(zatox, bau.ReadLineOrThrow());
   (void)common::ReadModelCounts(bau, 5);
 }
