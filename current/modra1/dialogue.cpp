@@ -10,6 +10,7 @@
 namespace modra1 {
 namespace {
 
+using common::IsNoAnswer;
 using common::StageConsole;
 
 enum class Step {
@@ -32,7 +33,6 @@ enum class Step {
 };
 
 bool IsYes(char answer) { return answer == 'Y' || answer == 'y'; }
-bool IsNo(char answer) { return answer == 'N' || answer == 'n'; }
 
 void EmptyRecords(StageConsole& console, int count) {
   for (int k = 0; k < count; ++k) console.Record("");
@@ -81,7 +81,7 @@ Step Offer(Dialogue& d) {
   d.menu_answer =
       Ask(d.console, true,
           " Do you want such estimiation of the mean current field? (Y/N): ");
-  return IsNo(d.menu_answer) ? Step::kAbort : Step::kComplete;
+  return IsNoAnswer(d.menu_answer) ? Step::kAbort : Step::kComplete;
 }
 
 Step Complete(Dialogue& d) {
@@ -105,7 +105,7 @@ Step Survey(Dialogue& d) {
 }
 
 Step AnotherPattern(Dialogue& d) {
-  if (!IsNo(d.pattern_answer)) return Step::kWindDriven;
+  if (!IsNoAnswer(d.pattern_answer)) return Step::kWindDriven;
   CreateLetterFlag("KONSTR.AUX", d.pattern_answer);
   return Step::kEnd;
 }
@@ -221,7 +221,7 @@ Step SaveQuestion(Dialogue& d) {
         d.console, true,
         " Do you want to save the present field as the next pattern? (Y/N): ");
   }
-  return IsNo(d.pattern_answer) ? Step::kNotSaved : Step::kSaved;
+  return IsNoAnswer(d.pattern_answer) ? Step::kNotSaved : Step::kSaved;
 }
 
 Step NotSaved(Dialogue& d) {

@@ -32,9 +32,7 @@ void CreateNumberFlag(std::string_view name, int32_t value) {
 }
 
 void WriteText70(common::StageConsole& console, std::string_view text) {
-  std::string line(text.substr(0, 70));
-  line.resize(70, ' ');
-  console.Record(" " + line);
+  console.Record(" " + Record70(text));
 }
 
 void PatternReset(Dialogue& dialogue) {

@@ -1,7 +1,7 @@
 // PATCLOSE's chain of file tests and command lines, and its walk.
 #include "current/patclose/patclose.h"
 
-#include <array>
+#include <utility>
 
 #include "platform/platform.h"
 

@@ -37,7 +37,6 @@ Step PassStart() {
 }
 
 Step PatternDialogue() {
-  std::cout.flush();
   const std::optional<int> exit_code =
       platform::RunProgramForExitCode("MODRA1.EXE", "");
   for (const char* flag :

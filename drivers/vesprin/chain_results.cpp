@@ -30,6 +30,15 @@ void DrawAirflux() {
   RunProgram("PELXAR.EXE", "");
 }
 
+// PIKTA2 shows the drawing CRTEZ.AUX of the results; PELIXB then runs
+// without an IZVOZ.AUX, and its second drawing is shown when it makes one.
+void ShowResultDrawings() {
+  RunProgram("PIKTA2.EXE", "");
+  DeleteIfExists("IZVOZ.AUX");
+  RunProgram("PELIXB.EXE", "");
+  toolkit::ShowSecondDrawingWhenMade();
+}
+
 // A REZUL.AUX present before the grid step: drawn, then dropped with the
 // drawing files.
 void DrawResultField() {
@@ -37,10 +46,7 @@ void DrawResultField() {
   DeleteIfExists(
       {"TOCKE.AUX", "CRTEZ.AUX", "CRTEZB.AUX", "DOPUN2.AUX", "POINT.AUX"});
   RunProgram("PELIXP.EXE", "");
-  RunProgram("PIKTA2.EXE", "");
-  DeleteIfExists("IZVOZ.AUX");
-  RunProgram("PELIXB.EXE", "");
-  toolkit::ShowSecondDrawingWhenMade();
+  ShowResultDrawings();
   DeleteIfExists({"TOCKE.AUX", "DOPUN2.AUX", "CRTEZB.AUX", "CRTEZ.AUX",
                   "LEGEND.AUX", "POINT.AUX", "REZUL.AUX"});
 }
@@ -82,10 +88,7 @@ Step FinalPart(const ChainOptions& options) {
     RunProgram("PELIXP.EXE", "");
     RequireFile("CRTEZ.AUX");
   }
-  RunProgram("PIKTA2.EXE", "");
-  DeleteIfExists("IZVOZ.AUX");
-  RunProgram("PELIXB.EXE", "");
-  toolkit::ShowSecondDrawingWhenMade();
+  ShowResultDrawings();
   return Step::kEndGroup;
 }
 

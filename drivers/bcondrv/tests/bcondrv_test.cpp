@@ -1,18 +1,19 @@
 // Tests of BCONDRV: the built driver runs in a working directory where every
 // program it may start is the fake, and the log of starts and the files left
 // are compared with the road the markers call for.
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "gmock/gmock.h"
 #include "gtest/gtest.h"
+#include "testing/fake_chain.h"
 #include "testing/harness.h"
 
 namespace bcondrv {
 namespace {
 
+using harness::Concat;
 using ::testing::ElementsAreArray;
 
 using Log = std::vector<std::string>;
@@ -43,36 +44,25 @@ struct Road {
   std::vector<std::pair<std::string, std::string>> contents;  // exact bytes
 };
 
-Files Concat(const Files& first, const Files& second) {
-  Files all = first;
-  all.insert(all.end(), second.begin(), second.end());
-  return all;
-}
-
-class BcondrvTest : public ::testing::Test {
+class BcondrvTest : public harness::FakeChainTest {
  protected:
+  BcondrvTest() : FakeChainTest("BCONDRV", kFakePrograms) {}
+
   void Walk(const std::vector<Road>& roads) {
     for (const Road& road : roads) {
       SCOPED_TRACE(road.name);
-      harness::WorkDir dir;
-      dir.LinkProgram("BCONDRV");
-      dir.InstallFakes(kFakePrograms);
-      for (const std::string& name : road.present) {
-        dir.Write(name, name + " bytes");
-      }
-      dir.SetScenario(road.scenario);
+      Fresh();
+      TouchAll(road.present);
+      dir().SetScenario(road.scenario);
 
-      const harness::RunResult result = harness::RunInDir(dir, "BCONDRV", {});
-      EXPECT_FALSE(result.timed_out);
+      const harness::RunResult result = RunProgram({});
       EXPECT_EQ(result.exit_code, 0);
       EXPECT_EQ(result.out, "");
-      EXPECT_THAT(dir.FakeLog(), ElementsAreArray(road.starts));
-      for (const std::string& name : road.absent) {
-        EXPECT_FALSE(dir.Exists(name)) << name << " is still there";
-      }
+      EXPECT_THAT(dir().FakeLog(), ElementsAreArray(road.starts));
+      ExpectAbsent(road.absent);
       for (const auto& [name, bytes] : road.contents) {
-        EXPECT_TRUE(dir.Exists(name)) << name << " is missing";
-        EXPECT_EQ(dir.Read(name), bytes) << name;
+        EXPECT_TRUE(dir().Exists(name)) << name << " is missing";
+        EXPECT_EQ(dir().Read(name), bytes) << name;
       }
     }
   }
@@ -100,14 +90,14 @@ TEST_F(BcondrvTest, PatchRoads) {
         {"DOMAIN.AUX", "DOMAIN.AUX bytes"},
         {"ZATON.AUX", "ZATON.AUX bytes"}}},
       {"CONFLX.AUX without MRLJA.AUX leaves the centre missing",
-       Concat(kPending, {"CENTRE.AUX"}),
+       Concat({kPending, {"CENTRE.AUX"}}),
        "LUMPEX 1 create CONFLX.AUX\n",
        kLumpexRoad,
        {"BOUNCON.AUX", "CENTRE.AUX"},
        {}},
       {"TOLVIK and NUBEX place the patch when LUMPEX does not",
        // Stale patch files are gone before LUMPEX.
-       Concat(kPending, {"CENTRE.AUX", "CONFLX.AUX"}),
+       Concat({kPending, {"CENTRE.AUX", "CONFLX.AUX"}}),
        "NUBEX 1 create CENTRE.AUX\nNUBEX 1 create CONFLX.AUX\n",
        {"KURO5|", "LUMPEX|", "TOLVIK|", "NUBEX|2", "TOLVIK|", "PELIX1|0",
         "GRID|2"},
@@ -126,7 +116,7 @@ TEST_F(BcondrvTest, PatchRoads) {
        {},
        {{"BOUNCON.AUX", "BOUNCON.AUX bytes"}}},
       {"an existing drawing: no KURO5, and it goes after LUMPEX",
-       Concat(kPending, {"CRTEZ.AUX"}),
+       Concat({kPending, {"CRTEZ.AUX"}}),
        kLumpexPatch,
        {"LUMPEX|", "TOLVIK|", "PELIX1|0", "GRID|2"},
        {"CRTEZ.AUX", "BOUNCON.AUX", "LEGEND.AUX"},
@@ -146,7 +136,7 @@ TEST_F(BcondrvTest, StopsKeepTheStepPending) {
        {},
        {pending, {"CENTRE.AUX", "centre"}}},
       {"a LOSE.AUX of an earlier run is not cleared",
-       Concat(kPending, {"LOSE.AUX"}),
+       Concat({kPending, {"LOSE.AUX"}}),
        kLumpexPatch,
        {"KURO5|", "LUMPEX|", "TOLVIK|"},
        {},
@@ -170,8 +160,9 @@ TEST_F(BcondrvTest, StopsKeepTheStepPending) {
        {},
        {pending, {"ZATON.AUX", "ZATON.AUX bytes"}}},
       {"the grid step fails: the patch and the input go",
-       Concat(kPending, {"ADJUST.AUX", "INFORM3.AUX", "AIRFLUX.AUX",
-                         "ZATOM.AUX", "INFORM0.AUX", "INFORM2.AUX"}),
+       Concat({kPending,
+               {"ADJUST.AUX", "INFORM3.AUX", "AIRFLUX.AUX", "ZATOM.AUX",
+                "INFORM0.AUX", "INFORM2.AUX"}}),
        std::string(kLumpexPatch) + "GRID 1 create LOSE.AUX\n",
        kLumpexRoad,
        {"ADJUST.AUX", "CENTRE.AUX", "INFORM3.AUX", "CONFLX.AUX", "ZATON.AUX",
