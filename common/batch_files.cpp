@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "common/read_error.h"
-#include "common/run_time_error.h"
 
 namespace common {
 
@@ -97,9 +96,7 @@ InputFactorHeader InputFactorList::ReadHeader(std::source_location where) {
 }
 
 void InputFactorList::SkipHeader(std::source_location where) {
-  if (!reader_.SkipRecord()) {
-    throw RunTimeError(ErrorKind::kEndOfFile, ReadStatement(reader_), where);
-  }
+  (void)reader_.ReadLineOrThrow(where);
 }
 
 float InputFactorList::NextFactor(std::source_location where) {

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "common/checked.h"
-#include "common/read_error.h"
 
 namespace common {
 namespace {
@@ -50,10 +49,8 @@ ReadStatus TryReadConcentrationBlock(RecordReader& in, const GridDims& dims,
   if (dims.ny < 1) return ReadStatus::kOk;
   for (int32_t i = 1; i <= dims.nx; ++i) {
     const size_t first = static_cast<size_t>(KnotIndex(dims, i, 1) - 1);
-    const ReadStatus row =
-        in.TryRead(kConcentrationRowFormat,
-                   {field.subspan(first, static_cast<size_t>(dims.ny))});
-    RequireRead(row, in, where);
+    in.Read(kConcentrationRowFormat,
+            {field.subspan(first, static_cast<size_t>(dims.ny))}, where);
   }
   return ReadStatus::kOk;
 }
@@ -65,8 +62,7 @@ void WriteTraceDamping(RecordWriter& out, std::span<const float> damping) {
 void ReadTraceDamping(RecordReader& in, std::span<float> damping,
                       std::source_location where) {
   if (damping.empty()) return;
-  const ReadStatus status = in.TryRead(kTraceDampingFormat, {damping});
-  RequireRead(status, in, where);
+  in.Read(kTraceDampingFormat, {damping}, where);
 }
 
 }  // namespace common

@@ -6,7 +6,6 @@
 
 #include "common/checked.h"
 #include "common/knot_code_grid.h"
-#include "common/read_error.h"
 #include "common/run_time_error.h"
 
 namespace common {
@@ -42,9 +41,7 @@ void ReadDomainCounts(RecordReader& reader, DomainGrid& grid, int32_t how_many,
   grid.counts.fill(0);
   if (how_many > PointType::kCount) how_many = PointType::kCount;
   if (how_many < 1) {
-    if (!SkipDomainCounts(reader)) {
-      throw RunTimeError(ErrorKind::kEndOfFile, ReadStatement(reader), where);
-    }
+    (void)reader.ReadLineOrThrow(where);
     return;
   }
   reader.ReadFree({std::span<int32_t>(grid.counts.data(), how_many)}, where);

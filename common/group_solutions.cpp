@@ -49,13 +49,12 @@ void WriteDistributedInput(RecordWriter& out,
 void ReadDistributedInputHeader(RecordReader& in,
                                 DistributedInputHeader& header,
                                 std::source_location where) {
-  RequireRead(in.TryReadFree({header.value1, header.value2, header.n}), in,
-              where);
+  in.ReadFree({header.value1, header.value2, header.n}, where);
 }
 
 void ReadDistributedInputRow(RecordReader& in, std::span<float> row,
                              std::source_location where) {
-  RequireRead(in.TryReadFree({row}), in, where);
+  in.ReadFree({row}, where);
 }
 
 void WriteScaleCount(RecordWriter& out, int32_t nsc) { out.WriteFree({nsc}); }
@@ -66,13 +65,13 @@ void WriteScaleRecord(RecordWriter& out, std::span<const float> values) {
 
 int32_t ReadScaleCount(RecordReader& in, std::source_location where) {
   int32_t nsc = 0;
-  RequireRead(in.TryReadFree({nsc}), in, where);
+  in.ReadFree({nsc}, where);
   return nsc;
 }
 
 void ReadScaleRecord(RecordReader& in, std::span<float> values,
                      std::source_location where) {
-  RequireRead(in.TryReadFree({values}), in, where);
+  in.ReadFree({values}, where);
 }
 
 }  // namespace common

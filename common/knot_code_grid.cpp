@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "common/checked.h"
-#include "common/read_error.h"
-#include "common/run_time_error.h"
 
 namespace common {
 
@@ -24,9 +22,7 @@ void ReadMask(RecordReader& reader, const GridDims& dims, std::span<Code> codes,
   std::vector<int32_t> row(ny > 0 ? ny : 0);
   for (int32_t i = 1; i <= nx; ++i) {
     if (ny < 1) {
-      if (!reader.SkipRecord()) {
-        throw RunTimeError(ErrorKind::kEndOfFile, ReadStatement(reader), where);
-      }
+      (void)reader.ReadLineOrThrow(where);  // the row's empty record
       continue;
     }
     reader.Read(kKnotCodeMaskFormat, {std::span<int32_t>(row)}, where);
@@ -110,9 +106,7 @@ void SkipKnotCodeMask(RecordReader& reader, const GridDims& dims,
                       std::source_location where) {
   const int32_t lines = MaskRecordCount(dims, where);
   for (int32_t n = 0; n < lines; ++n) {
-    if (!reader.SkipRecord()) {
-      throw RunTimeError(ErrorKind::kEndOfFile, ReadStatement(reader), where);
-    }
+    (void)reader.ReadLineOrThrow(where);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/read_error.h"
 #include "common/records.h"
 #include "common/run_time_error.h"
 #include "platform/platform.h"
@@ -159,14 +160,7 @@ ReadStatus RecordReader::TryRead(std::string_view format, InItems items) {
 
 void RecordReader::Read(std::string_view format, InItems items,
                         std::source_location where) {
-  const ReadStatus status = TryRead(format, items);
-  if (status == ReadStatus::kEndOfFile) {
-    throw RunTimeError(ErrorKind::kEndOfFile, Statement("READ", name_), where);
-  }
-  if (status == ReadStatus::kMalformed) {
-    throw RunTimeError(ErrorKind::kInvalidNumber, Statement("READ", name_),
-                       where);
-  }
+  RequireRead(TryRead(format, items), *this, where);
 }
 
 ReadStatus RecordReader::TryReadFree(InItems items) {
@@ -218,14 +212,7 @@ ReadStatus RecordReader::TryReadFree(InItems items) {
 }
 
 void RecordReader::ReadFree(InItems items, std::source_location where) {
-  const ReadStatus status = TryReadFree(items);
-  if (status == ReadStatus::kEndOfFile) {
-    throw RunTimeError(ErrorKind::kEndOfFile, Statement("READ", name_), where);
-  }
-  if (status == ReadStatus::kMalformed) {
-    throw RunTimeError(ErrorKind::kInvalidNumber, Statement("READ", name_),
-                       where);
-  }
+  RequireRead(TryReadFree(items), *this, where);
 }
 
 namespace {

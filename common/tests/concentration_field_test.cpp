@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "common/run_time_error.h"
+#include "common/tests/file_checks.h"
 #include "testing/harness.h"
 
 namespace common {
 namespace {
+
+using file_checks::ErrorOf;
 
 // Each test runs in a fresh working directory.
 class ConcentrationFieldTest : public ::testing::Test {
@@ -110,12 +113,9 @@ TEST_F(ConcentrationFieldTest, FieldShorterThanGridIsRunTimeError) {
   const GridDims dims{2, 3, 6};
   std::vector<float> field(5);
   RecordWriter out = RecordWriter::CreateNew("REZUL3.AUX");
-  try {
-    WriteConcentrationBlock(out, dims, {}, field);
-    FAIL() << "no error";
-  } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.kind(), ErrorKind::kIndexOutOfBounds);
-  }
+  EXPECT_EQ(
+      ErrorOf([&] { WriteConcentrationBlock(out, dims, {}, field); }).kind(),
+      ErrorKind::kIndexOutOfBounds);
 }
 
 TEST_F(ConcentrationFieldTest, TraceDampingLinesStartOnNewRecords) {
@@ -139,13 +139,9 @@ TEST_F(ConcentrationFieldTest, TraceDampingLinesStartOnNewRecords) {
   ReadTraceDamping(in, b);
   EXPECT_EQ(a, first);
   EXPECT_EQ(b, second);
-  try {
-    ReadTraceDamping(in, c);
-    FAIL() << "no error";
-  } catch (const RunTimeError& e) {
-    EXPECT_EQ(e.kind(), ErrorKind::kEndOfFile);
-    EXPECT_EQ(e.statement(), "READ(TRAGOVI.AUX)");
-  }
+  const RunTimeError e = ErrorOf([&] { ReadTraceDamping(in, c); });
+  EXPECT_EQ(e.kind(), ErrorKind::kEndOfFile);
+  EXPECT_EQ(e.statement(), "READ(TRAGOVI.AUX)");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "common/records.h"
 #include "common/run_time_error.h"
+#include "common/tests/file_checks.h"
 #include "testing/harness.h"
 
 namespace common {
@@ -31,17 +32,7 @@ class RecordFileTest : public ::testing::Test {
   std::string old_dir_;
 };
 
-// The error a statement throws; fails the test when it throws none.
-template <class F>
-RunTimeError ErrorOf(F f) {
-  try {
-    f();
-  } catch (const RunTimeError& e) {
-    return e;
-  }
-  ADD_FAILURE() << "no run-time error";
-  return RunTimeError(ErrorKind::kCreateFailed, "none");
-}
+using file_checks::ErrorOf;
 
 std::vector<std::string> AllLines(RecordReader& r) {
   std::vector<std::string> lines;
